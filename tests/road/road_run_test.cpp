@@ -123,7 +123,9 @@ RoadSummary PlayRoad(const char* what, int frames, int seed, const RoadView& vie
     if (!m.stuck.empty()) printf("%s\n", m.stuck.c_str());
     const bool ended = RoadOver(r.stderrText) && r.signal == SIGTERM;
     EXPECT_TRUE(r.signal == 0 || ended) << "signal " << r.signal;
-    if (!ended) EXPECT_EQ(r.exitStatus, 0);
+    if (!ended) {
+        EXPECT_EQ(r.exitStatus, 0);
+    }
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(s.errorLines, 0);
     if (marks) *marks = m;
@@ -146,7 +148,12 @@ TEST_P(RoadRun, FromPowerOnThroughBothStaffRolls) {
     AddTableRow(c.seed, c.view, s, m);
     EXPECT_TRUE(m.stuck.empty()) << m.stuck;
     EXPECT_GE(s.firstStoryRolls, 1);
-    if (m.secondStoryBegun) EXPECT_GE(s.secondStoryRolls, 1) << "the second story began and did not end";
+    EXPECT_GE(s.firstStoryResets, 1) << "the soft reset after the first story's staff roll";
+    if (m.secondStoryBegun) {
+        EXPECT_GE(s.secondStoryRolls, 1) << "the second story began and did not end";
+        EXPECT_GE(s.staffRolls, 2) << "both end screens closed";
+        EXPECT_GE(s.secondStoryResets, 1) << "the soft reset after the second story's staff roll";
+    }
 }
 
 std::string RoadCaseName(const testing::TestParamInfo<RoadCase>& info) {
