@@ -41,6 +41,25 @@ void PutPiece(SyntheticCart& cart, uint32_t sheet, int col, int row, int columns
             cart.Put16(sheet + 2u * uint32_t((2 * row + ty) * 32 + 4 * col + tx), value);
 }
 
+// BG1 pieces that stand in the cells above a near rim (the rows behind it,
+// where actors on the rim show): only the rim's thin lip along their foot.
+bool AboveRimPiece(int p) {
+    return p == 5 || p == 11 || p == 13 || p == 23 || p == 25 || (p >= 30 && p <= 33) || p == 36 || p == 37;
+}
+
+// Tile kLipTile + i: the colour of BG1 tile 16 + i in its bottom kLipRows
+// pixel rows, clear above.
+constexpr int kLipTile = 24, kLipRows = 2;
+
+// Such a piece: a clear top tile row over a row of lip tiles.
+void PutAboveRimPiece(SyntheticCart& cart, uint32_t sheet, int p, uint16_t solid) {
+    const uint32_t top = sheet + 2u * uint32_t(2 * (p / 4) * 32 + 4 * (p % 4));
+    for (uint32_t tx = 0; tx < 4; tx++) {
+        cart.Put16(top + 2 * tx, 0);
+        cart.Put16(top + 2 * (32 + tx), uint16_t(solid + (kLipTile - 16)));
+    }
+}
+
 }  // namespace
 
 // Form 15, which no room type takes and no random form draws, is the
@@ -98,9 +117,16 @@ void PutFieldCart(SyntheticCart& cart) {
         const uint8_t rec[4] = {0, uint8_t(p % 4), uint8_t(p / 4), 1};
         cart.PutBytes(MAP_BG1_PIECES_ADDR + 4u * uint32_t(p), rec, 4);
     }
-    // Plain tiles: tile k is colour k % 15 + 1 all over; tile 0 is clear.
-    for (int k = 1; k < kTileCount; k++)
-        for (int b = 0; b < 32; b++) cart.Put8(kTiles + 32u * uint32_t(k) + uint32_t(b), uint8_t((k % 15 + 1) * 0x11));
+    // Plain tiles: tile k is colour k % 15 + 1 all over; tile 0 is clear; the
+    // lip tiles clear but for their bottom rows.
+    for (int k = 1; k < kTileCount; k++) {
+        const bool lip = k >= kLipTile && k < kLipTile + 7;
+        const int colour = lip ? (k - kLipTile + 16) % 15 + 1 : k % 15 + 1;
+        for (int b = 0; b < 32; b++) {
+            const bool clear = lip && b / 4 < 8 - kLipRows;
+            cart.Put8(kTiles + 32u * uint32_t(k) + uint32_t(b), uint8_t(clear ? 0 : colour * 0x11));
+        }
+    }
     for (int c = 0; c < 64; c++) cart.Put16(kPalette + 2u * uint32_t(c), uint16_t((c * 0x0421 + 0x1234) & 0x7FFF));
     for (int w = 0; w < 13; w++) {
         for (int p = 0; p < MAP_BG3_PIECE_COUNT; p++)
@@ -109,8 +135,12 @@ void PutFieldCart(SyntheticCart& cart) {
         for (int p = 0; p < MAP_BG2_PIECE_COUNT; p++)
             PutPiece(cart, FieldCartMap2(w), 0, Bg2Row(p), 8, FieldCartPieceTile(2, p, w));
         cart.Put16(FieldCartMap2(w) + 2 * 832, kFieldCartBg2Filler);
-        for (int p = 0; p < MAP_BG1_PIECE_COUNT; p++)
-            PutPiece(cart, FieldCartMap1(w), p % 4, p / 4, 1, FieldCartPieceTile(1, p, w));
+        for (int p = 0; p < MAP_BG1_PIECE_COUNT; p++) {
+            if (AboveRimPiece(p))
+                PutAboveRimPiece(cart, FieldCartMap1(w), p, FieldCartPieceTile(1, p, w));
+            else
+                PutPiece(cart, FieldCartMap1(w), p % 4, p / 4, 1, FieldCartPieceTile(1, p, w));
+        }
         cart.Put16(FieldCartMap1(w) + 2 * 272, kFieldCartBg1Filler);
 
         const uint32_t def = gMapRoomDefs[w];

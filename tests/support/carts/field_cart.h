@@ -6,7 +6,9 @@
 // launcher's 15-27 repeat them), a room shape per room type, the three piece
 // tables, and per world a room definition with its own three piece sheets
 // (the BG2 sheet holds the filler entry 832, the BG1 sheet entry 272) over a
-// block of plain single-colour tiles and a palette, so that rooms show.
+// block of plain single-colour tiles and a palette, so that rooms show. The BG1
+// pieces above a near rim are a thin lip at their foot, so that an actor on the
+// rim shows.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +25,8 @@ extern const FieldCartForm kFieldCartForms[28];
 uint32_t FieldCartMap3(int world);
 uint32_t FieldCartMap2(int world);
 uint32_t FieldCartMap1(int world);
-// The tile value every sheet entry of a piece holds, and the fillers.
+// The tile value every sheet entry of a piece holds (a BG1 piece above a near
+// rim: its colour, as a lip), and the fillers.
 uint16_t FieldCartPieceTile(int layer, int piece, int world);
 constexpr uint16_t kFieldCartBg2Filler = 0x17;
 constexpr uint16_t kFieldCartBg1Filler = 0x1F;
