@@ -59,6 +59,8 @@ static constexpr s32 kNoFloorBelow = 0x00100000, kNoFloorAbove = s32(0xFFF00000u
 void BotStatus(PortBotStatus* out) {
     *out = {};
     out->cards = CountMapCards();
+    out->roomCards = 0;
+    for (u16 id = 0; id < MAP_CARD_ROOM_KIND_COUNT * 10; id++) out->roomCards += gMapCardCounts[id];
     out->floor = unsigned(u8(gGameState.floor));
     out->room = gMapFloorState.room;
     out->story = gMapFloorState.progress;
@@ -161,6 +163,7 @@ void BotFloor(PortBotFloor* out) {
             out->doorFlags[r][s] = GetMapDoorFlags(r, s);
         }
         out->roomFlags[r] = gMapFloorState.rooms[r].flags;
+        out->enemiesLeft[r] = gMapFloorState.rooms[r].enemiesLeft;
     }
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);

@@ -92,6 +92,7 @@ struct PortBotFloor {
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
     uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
     int storyDone;                          // no story door is left on the floor: its exit is open
+    uint8_t enemiesLeft[PORT_BOT_ROOMS];    // each room record's field enemies still to fight
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

@@ -1374,8 +1374,13 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
     const PortBotField& fl = f.field;
     const PortBotFloor& floor = Floor();
     const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1};
-    if (v.doorWaits) v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1, st.roomCards};
+    int elsewhere = -1;
+    if (v.doorWaits) {
+        v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+        // (Not on a new room's first frame, whose door records are the last room's.)
+        if (DoorsAreTheRooms(fl)) v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, st.skipSides, &elsewhere);
+    }
     const char* why = "";
     const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
     if (choice == PortBot::CARDS_HUNT) {
@@ -1385,6 +1390,11 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
             PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
                     st.cardsHunt);
             st.cardsHuntOver = 1;
+            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) {
+                if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
+                st.huntGivenUp |= 1u << fl.room;
+                st.huntGivenUpCards = st.cards;
+            }
         }
         st.needCards = 0;
         *keys = Hunt(f);
@@ -1406,6 +1416,22 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         return true;
     }
     if (st.remakeSide >= 0) st.remakeSide = st.targetSide = -1;
+    if (choice == PortBot::CARDS_ELSEWHERE) {
+        st.needCards = 0;
+        if (st.elsewhereSide != v.elsewhereSide || st.targetSide != v.elsewhereSide) {
+            PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
+                    unsigned(f.frame), fl.room, why, elsewhere, v.elsewhereSide, st.cards, st.roomCards);
+            st.elsewhereSide = st.targetSide = v.elsewhereSide;
+            st.bestDist = st.doorBest = kFarAway;
+            st.noProgress = st.doorSince = st.doorFrames = 0;
+            st.highest = f.pz;
+            st.detour = 0;
+            st.goalKind = 0;
+        }
+        *keys = SeekDoor(f);
+        return true;
+    }
+    if (st.elsewhereSide >= 0) st.elsewhereSide = st.targetSide = -1;
     return false;
 }
 
@@ -1579,6 +1605,7 @@ uint16_t RoomKeys(Frame& f) {
     PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     st.cards = s.cards;
+    st.roomCards = s.roomCards;
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != st.lastRoom) {
         PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
@@ -1593,6 +1620,7 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
+            st.huntGivenUp = 0;
         }
         st.targetSide = -1;
         st.padFrom = st.padLastFrom = -1;
@@ -1614,6 +1642,7 @@ uint16_t RoomKeys(Frame& f) {
         st.dropToDoor = 0;
         st.dropCell = -1;
         st.cardsHunt = st.cardsHuntOver = 0;
+        st.elsewhereSide = -1;
         st.ownRoom = -1;
     }
     // The moves fallen off in this room are left out of its paths.
