@@ -124,6 +124,12 @@ void BotField(PortBotField* out) {
     out->angle = fs->actor.angle;
     out->highJump = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
+    if (const FldWork* pw = MapMenuPlayerWork()) {
+        const Collider& c = pw->collider;
+        out->pushed = c.colliding && c.otherType != COLLIDER_TYPE_ENEMY && c.otherType != COLLIDER_TYPE_PICKUP &&
+                      c.otherType != COLLIDER_TYPE_ENEMY_NO_ENEMY_COLLISION &&
+                      !(c.standFlags & COLLIDER_STAND_OVER_PLATFORM);
+    }
     if (out->menuOpen) FillCardMenu(out);
     out->messageOpen = IsMessageWindowOpen() != 0;
     out->savePointTaught = (gGameState.progression.tutorialFlags & kTutorialSavePoint) != 0;

@@ -49,6 +49,7 @@ struct PortBotField {
     int32_t ground;
     int angle;
     int highJump;         // the second story's character: a full jump clears taller walls
+    int pushed;           // the player's body is pushed off a solid body (a gimmick, a person) this frame
     int menuOpen;         // the field menu or a door's card menu (room creation)
     int cardView;         // the door's card menu: PortBotCardView
     int cardKinds;        // cards in its row

@@ -102,8 +102,14 @@ struct PortBotState {
     int lastZ = 0;             // and its height
     int highest = 0;           // the highest it was on the way to the target door
     int still = 0;             // field frames it has not moved
-    int escapeFrames = 0;      // frames left of a direction tried while held on a walk
-    int escapeTurn = 0;        // the last of the eight directions tried
+    // Field frames the player has stood on one spot (of the floor's plane)
+    // since a solid body pushed it there, and whether the full jumps out of
+    // that spot were given up.
+    int wedged = 0;
+    int wedgeGivenUp = 0;
+    int wedgeX = -1, wedgeY = -1;
+    int escapeFrames = 0;  // frames left of a direction tried while held on a walk
+    int escapeTurn = 0;    // the last of the eight directions tried
     // The hall's target (its stair, a thing to strike): the nearest the player
     // came and the frames since; once given up, frames of wandering left.
     int hallBest = 0x40000000;

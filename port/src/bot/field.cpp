@@ -1748,6 +1748,39 @@ uint16_t RoomKeys(Frame& f) {
     return SeekDoor(f);
 }
 
+// A body's push that carries the player into a wall each frame undoes every
+// step: held on one spot of the floor's plane while pushed, it jumps out in
+// full (B held through the rise, above the body) toward each of the eight
+// directions in turn, kJumpCycle frames each; given up after two rounds.
+constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
+
+bool WedgedKeys(const Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    const bool plane = f.px == st.wedgeX && f.py == st.wedgeY;
+    st.wedgeX = f.px, st.wedgeY = f.py;
+    if (!plane || fl.menuOpen || fl.messageOpen || fl.saveMenuOpen) {
+        st.wedged = st.wedgeGivenUp = 0;
+        return false;
+    }
+    if (st.wedged == 0 && !fl.pushed) return false;
+    if (++st.wedged <= kWedgedFrames || st.wedgeGivenUp) return false;
+    const int t = st.wedged - kWedgedFrames - 1;
+    if (t == 0)
+        PortLog(
+            "bot: frame %u wedged at %d,%d,%d by a body's push for %d frames: full jumps toward the eight "
+            "directions",
+            unsigned(f.frame), f.px, f.py, f.pz, kWedgedFrames);
+    if (t >= 8 * kWedgedRounds * int(kJumpCycle)) {
+        PortLog("bot: frame %u full jumps out of %d,%d given up after %d frames", unsigned(f.frame), f.px, f.py, t);
+        st.wedgeGivenUp = 1;
+        return false;
+    }
+    *keys = PortBot::DetourKeys(t / int(kJumpCycle) % 8);
+    if (uint32_t(t) % kJumpCycle < kJumpHold) *keys |= KEY_B;
+    return true;
+}
+
 // An event's question is answered yes: the story goes on. The question to
 // fight the hundred-foes battle again is answered no after kRetryTries tries
 // in a row on one story step: the player goes back to the field, and its next
@@ -1867,7 +1900,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
         st.hallSince = st.hallWander = 0;
-        if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
+        if (strcmp(mode, "Mode_MapFld") == 0) {
+            if (uint16_t keys = 0; WedgedKeys(f, &keys)) return keys;
+            return RoomKeys(f);
+        }
     }
     return frame % 20 < 2 ? KEY_A : 0;
 }
