@@ -1899,6 +1899,16 @@ TEST(BotNextCell, AsciiRooms) {
         int path, nx, ny, jump;
     } cases[] = {
         {"a straight floor", {"......"}, 0, 0, 5, 0, 1, 1, 0, 0},
+        {"from a cell a gimmick stands on, by its own moves",
+         {"..###", ".#o..", ".#...", ".#...", "....."},
+         2,
+         1,
+         0,
+         4,
+         1,
+         2,
+         2,
+         0},
         {"the first path found in move order", {"....", "....", "...."}, 0, 0, 3, 2, 1, 1, 0, 0},
         {"no corner cutting past a wall", {".#..", "....", "...."}, 0, 0, 3, 2, 1, 0, 1, 0},
         {"around a wall", {"..#..", "..#..", "....."}, 0, 0, 4, 0, 1, 0, 1, 0},
