@@ -307,7 +307,7 @@ TEST_F(BotCardsRoom, ADoorWhoseWalkWasGivenUpIsNotMadeAnewAgainInTheVisit) {
 // walked out of, on the way to room 5, whose enemies are not all fought.
 TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
     gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 5;
+    gPortBot.cardWait[2][0] = 9;
     sCardsStatus.cards = 4, sCardsStatus.roomCards = 0;
     sCardsRoomFloor.links[0][0] = 1;
     sCardsRoomFloor.links[0][1] = 5, sCardsRoomFloor.links[5][3] = 0;
@@ -327,14 +327,28 @@ TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
         out = out || (keys & PORT_BOT_KEY_LEFT);
     }
     EXPECT_TRUE(out);
-    sCardsStatus.roomCards = 1;  // a room card: room 0 is made anew again
+    // Room 5 entered (its hunt is the hunt rule's) and left: not walked to
+    // again until a card more is held.
+    sCardsRoomField.room = 5;
+    sCardsRoomField.menuOpen = 1;
     PortBotKeys(40);
+    sCardsRoomField = CardsField();
+    sCardsRoomField.doors[1] = {0, 0, 0, 255};
+    sCardsRoomField.x = (2 * 32 + 16) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
+    for (uint32_t f = 41; f < 44; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.elsewhereSide, -1);
+    sCardsStatus.cards = 5;
+    PortBotKeys(44);
+    EXPECT_EQ(gPortBot.elsewhereSide, 3) << "a card more";
+    sCardsStatus.roomCards = 1;  // a room card: room 0 is made anew again
+    PortBotKeys(45);
     EXPECT_EQ(gPortBot.remakeSide, 3);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 1 room 2: enemies left in another room, room 5, out by side 3 for cards (4 held, "
                        "0 of them room cards)\n"),
               std::string::npos)
         << log;
+    EXPECT_NE(log.find("bot: frame 44 room 2: enemies left in another room, room 5"), std::string::npos) << log;
 }
 
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {

@@ -202,6 +202,7 @@ struct PortBotState {
     // the rooms whose hunt for cards was given up on this floor (by bit),
     // left while no more cards are held than then.
     int elsewhereSide = -1;
+    int elsewhereRoom = -1;  // the room walked to, which counts as tried once entered
     uint32_t huntGivenUp = 0;
     int huntGivenUpCards = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks

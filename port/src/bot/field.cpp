@@ -1474,6 +1474,7 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
             PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
                     unsigned(f.frame), fl.room, why, elsewhere, v.elsewhereSide, st.cards, st.roomCards);
             st.elsewhereSide = st.targetSide = v.elsewhereSide;
+            st.elsewhereRoom = elsewhere;
             st.bestDist = st.doorBest = kFarAway;
             st.noProgress = st.doorSince = st.doorFrames = 0;
             st.highest = f.pz;
@@ -1674,6 +1675,7 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
             st.huntGivenUp = 0;
+            st.elsewhereRoom = -1;
         }
         st.targetSide = -1;
         st.fallsWalkedAgain = false;
@@ -1698,6 +1700,14 @@ uint16_t RoomKeys(Frame& f) {
         st.dropCell = -1;
         st.cardsHunt = st.cardsHuntOver = 0;
         st.elsewhereSide = -1;
+        // A room walked to for its enemies is tried by this visit: it is
+        // not walked to again for cards until more are held.
+        if (fl.room == st.elsewhereRoom) {
+            if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
+            st.huntGivenUp |= 1u << fl.room;
+            st.huntGivenUpCards = st.cards;
+            st.elsewhereRoom = -1;
+        }
         st.ownRoom = -1;
     }
     // The moves fallen off in this room are left out of its paths.
