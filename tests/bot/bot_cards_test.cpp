@@ -120,6 +120,27 @@ TEST_F(BotCards, TheRoomMadeAnewIsAnOpenOrdinaryRoomSeenBefore) {
     EXPECT_EQ(RemakeSide(PortBotFloor{}, CardsField(), 2), -1) << "no floor graph";
 }
 
+// Each visit gives a door made anew one try (a short visit, bounced out
+// and back): given up six times on the floor it is left there, until a card
+// more is held.
+TEST_F(BotCards, ADoorMadeAnewGivenUpSixTimesOnTheFloorIsLeft) {
+    const PortBotFloor f = CardsFloor();
+    const PortBotField fl = CardsField();
+    gPortBot.cards = 3;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < kRemakeFloorTries - 1; i++) NoteRemakeGivenUp(2, 3, 100 + i);
+    EXPECT_EQ(RemakeSide(f, fl, 2), 3);
+    NoteRemakeGivenUp(2, 3, 200);
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1);
+    gPortBot.cards = 4;
+    EXPECT_EQ(RemakeSide(f, fl, 2), 3) << "a card more";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 200 room 2 door side 3 left to make anew on this floor: its tries given up 6 "
+                       "times\n"),
+              std::string::npos)
+        << log;
+}
+
 // Room 2's neighbours 0 (side 3) and 5 (side 1); room 1 lies beyond room 0.
 TEST_F(BotCards, TheNearestRoomSeenWithEnemiesLeft) {
     PortBotFloor f = CardsFloor();

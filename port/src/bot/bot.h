@@ -203,6 +203,10 @@ struct PortBotState {
     // left while no more cards are held than then.
     int elsewhereSide = -1;
     int elsewhereRoom = -1;  // the room walked to, which counts as tried once entered
+    // Tries at a door made anew given up on this floor, by room and side,
+    // while no more cards are held than then.
+    uint8_t remakeFails[PORT_BOT_ROOMS][4] = {};
+    int remakeFailCards = 0;
     uint32_t huntGivenUp = 0;
     int huntGivenUpCards = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
@@ -400,6 +404,12 @@ constexpr int kRemakeTries = 3;
 // player into strike reach or kRemakeTries tries have been given up (one
 // log line); 1 when it is left.
 int LeaveRemakeSide(int room, int side, uint32_t frame);
+// Tries at a door made anew given up on a floor (over its visits) after which
+// it is left on that floor until more cards are held.
+constexpr int kRemakeFloorTries = 6;
+// A try at a door made anew given up: counted for the floor (one log line
+// when the door is left).
+void NoteRemakeGivenUp(int room, int side, uint32_t frame);
 
 // The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.

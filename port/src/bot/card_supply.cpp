@@ -6,6 +6,8 @@
 #include "bot/bot.h"
 #include "port/port.h"
 
+#include <cstring>
+
 namespace PortBot {
 
 namespace {
@@ -47,6 +49,12 @@ bool StoryRoom(const PortBotFloor& f, int room) {
 bool RemakeLeft(int side) {
     const PortBotState& st = gPortBot;
     return (st.remakeLeft & (1u << side)) && st.cards <= st.remakeLeftCards;
+}
+
+// A side whose tries were given up kRemakeFloorTries times on the floor, while no more cards are held.
+bool RemakeFailed(int room, int side) {
+    const PortBotState& st = gPortBot;
+    return st.cards <= st.remakeFailCards && st.remakeFails[room][side] >= kRemakeFloorTries;
 }
 
 }  // namespace
@@ -99,7 +107,7 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
         if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
             to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s))
+            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
             continue;
         return s;
     }
@@ -132,6 +140,16 @@ int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
         }
     }
     return -1;
+}
+
+void NoteRemakeGivenUp(int room, int side, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    if (st.cards > st.remakeFailCards) memset(st.remakeFails, 0, sizeof st.remakeFails);
+    st.remakeFailCards = st.cards;
+    if (st.remakeFails[room][side] < 255 && ++st.remakeFails[room][side] == kRemakeFloorTries)
+        PortLog("bot: frame %u room %d door side %d left to make anew on this floor: its tries given up %d times",
+                unsigned(frame), room, side, kRemakeFloorTries);
 }
 
 int LeaveRemakeSide(int room, int side, uint32_t frame) {

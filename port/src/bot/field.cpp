@@ -494,6 +494,7 @@ void GiveUpDoor(const Frame& f, int side) {
     if (side == st.remakeSide) {
         st.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
+        PortBot::NoteRemakeGivenUp(room, side, frame);
     }
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
@@ -1676,6 +1677,7 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.eventTried, 0, sizeof st.eventTried);
             st.huntGivenUp = 0;
             st.elsewhereRoom = -1;
+            memset(st.remakeFails, 0, sizeof st.remakeFails);
         }
         st.targetSide = -1;
         st.fallsWalkedAgain = false;
