@@ -293,6 +293,25 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
         << log;
 }
 
+// Visits too short for two tries (bounced out and back): the tries given up
+// on the floor count, and the first strike of a new visit is turned.
+TEST_F(BotCardsRoom, StrikesGivenUpOnTheFloorTurnToTheDoorInANewVisit) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 4;
+    sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8 - 6) << 8;
+    sCardsRoomField.angle = 128;  // facing down: the door lies 30 px left
+    gPortBot.cards = 3;
+    NoteRemakeGivenUp(2, 3, 1);
+    NoteRemakeGivenUp(2, 3, 2);
+    testing::internal::CaptureStderr();
+    bool turned = false;
+    for (uint32_t f = 10; f < 60; f++) turned = turned || PortBotKeys(f) == (PORT_BOT_KEY_A | PORT_BOT_KEY_LEFT);
+    EXPECT_TRUE(turned);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("room 2: turns to door side 3 before each strike, 2 tries given up\n"), std::string::npos)
+        << log;
+}
+
 // The only other door is the story door, waiting for cards; room 0 behind
 // side 3 leads on to room 1, not yet seen. The walk to side 3 (to make room 0
 // anew) gets no nearer and is given up out of strike reach: the remake rule

@@ -207,6 +207,7 @@ struct PortBotState {
     // while no more cards are held than then.
     uint8_t remakeFails[PORT_BOT_ROOMS][4] = {};
     int remakeFailCards = 0;
+    int remakeTurned = 0;  // the turn before each strike was logged in this visit
     uint32_t huntGivenUp = 0;
     int huntGivenUpCards = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks

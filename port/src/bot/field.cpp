@@ -1227,11 +1227,17 @@ uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     st.remakeReached = 1;
     const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
     const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
-    if (st.remakeMisses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
-    if (st.remakeMisses == kRemakeMissesToTurn) {
+    // Tries given up in this visit, or on the floor over short visits.
+    const int room = f.field.room;
+    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && st.cards <= st.remakeFailCards
+                                ? st.remakeFails[room][side]
+                                : 0;
+    const int misses = st.remakeMisses > floorMisses ? st.remakeMisses : floorMisses;
+    if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
+    if (!st.remakeTurned) {
         PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
-                f.field.room, side, st.remakeMisses);
-        st.remakeMisses++;
+                f.field.room, side, misses);
+        st.remakeTurned = 1;
     }
     constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
     return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
@@ -1697,6 +1703,7 @@ uint16_t RoomKeys(Frame& f) {
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
         st.remakeMisses = 0;
+        st.remakeTurned = 0;
         st.remakeLeft = 0;
         st.dropToDoor = 0;
         st.dropCell = -1;
