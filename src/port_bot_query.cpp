@@ -59,6 +59,8 @@ static constexpr s32 kNoFloorBelow = 0x00100000, kNoFloorAbove = s32(0xFFF00000u
 void BotStatus(PortBotStatus* out) {
     *out = {};
     out->cards = CountMapCards();
+    out->roomCards = 0;
+    for (u16 id = 0; id < MAP_CARD_ROOM_KIND_COUNT * 10; id++) out->roomCards += gMapCardCounts[id];
     out->floor = unsigned(u8(gGameState.floor));
     out->room = gMapFloorState.room;
     out->story = gMapFloorState.progress;
@@ -122,6 +124,12 @@ void BotField(PortBotField* out) {
     out->angle = fs->actor.angle;
     out->highJump = (gGameState.flags & GAME_FLAG_DORRAN) != 0;
     out->menuOpen = (fs->flags & (FIELD_FLAG_MENU_OPEN | FIELD_FLAG_ROOM_CREATE)) != 0;
+    if (const FldWork* pw = MapMenuPlayerWork()) {
+        const Collider& c = pw->collider;
+        out->pushed = c.colliding && c.otherType != COLLIDER_TYPE_ENEMY && c.otherType != COLLIDER_TYPE_PICKUP &&
+                      c.otherType != COLLIDER_TYPE_ENEMY_NO_ENEMY_COLLISION &&
+                      !(c.standFlags & COLLIDER_STAND_OVER_PLATFORM);
+    }
     if (out->menuOpen) FillCardMenu(out);
     out->messageOpen = IsMessageWindowOpen() != 0;
     out->savePointTaught = (gGameState.progression.tutorialFlags & kTutorialSavePoint) != 0;
@@ -161,6 +169,7 @@ void BotFloor(PortBotFloor* out) {
             out->doorFlags[r][s] = GetMapDoorFlags(r, s);
         }
         out->roomFlags[r] = gMapFloorState.rooms[r].flags;
+        out->enemiesLeft[r] = gMapFloorState.rooms[r].enemiesLeft;
     }
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);

@@ -19,12 +19,16 @@ TEST(BotCardsRules, RowsInTheirOrder) {
         CardsChoice choice;
         const char* why;
     };
-    // doorWaits, enemies, huntOver, remakeSide
+    // doorWaits, enemies, huntOver, remakeSide, roomCards, elsewhereSide
     const Case cases[] = {
         {"no door waiting", {0, 3, 0, 2}, CARDS_GO_ON, "no door waits for cards"},
         {"enemies to win cards from", {1, 2, 0, 2}, CARDS_HUNT, "enemies in the room"},
         {"the hunt over, a door to strike", {1, 2, 1, 2}, CARDS_REMAKE, "a room next door to make anew"},
         {"nobody here, a door to strike", {1, 0, 0, 0}, CARDS_REMAKE, "a room next door to make anew"},
+        {"room cards held: made anew first", {1, 0, 0, 0, 2, 1}, CARDS_REMAKE, "a room next door to make anew"},
+        {"key cards only, enemies elsewhere", {1, 0, 0, 0, 0, 1}, CARDS_ELSEWHERE, "enemies left in another room"},
+        {"no door to strike, enemies elsewhere", {1, 0, 0, -1, 2, 3}, CARDS_ELSEWHERE, "enemies left in another room"},
+        {"key cards only, nobody anywhere", {1, 0, 0, 0, 0, -1}, CARDS_GO_ON, "no room card to make a room with"},
         {"nobody here, no door", {1, 0, 0, -1}, CARDS_GO_ON, "no door to make a room behind"},
     };
     for (const Case& c : cases) {
@@ -114,6 +118,56 @@ TEST_F(BotCards, TheRoomMadeAnewIsAnOpenOrdinaryRoomSeenBefore) {
     fl.doors[3].room = 7;
     EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "the door records are another room's";
     EXPECT_EQ(RemakeSide(PortBotFloor{}, CardsField(), 2), -1) << "no floor graph";
+}
+
+// Each visit gives a door made anew one try (a short visit, bounced out
+// and back): given up six times on the floor it is left there, until a card
+// more is held.
+TEST_F(BotCards, ADoorMadeAnewGivenUpSixTimesOnTheFloorIsLeft) {
+    const PortBotFloor f = CardsFloor();
+    const PortBotField fl = CardsField();
+    gPortBot.cards = 3;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < kRemakeFloorTries - 1; i++) NoteRemakeGivenUp(2, 3, 100 + i);
+    EXPECT_EQ(RemakeSide(f, fl, 2), 3);
+    NoteRemakeGivenUp(2, 3, 200);
+    EXPECT_EQ(RemakeSide(f, fl, 2), -1);
+    gPortBot.cards = 4;
+    EXPECT_EQ(RemakeSide(f, fl, 2), 3) << "a card more";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 200 room 2 door side 3 left to make anew on this floor: its tries given up 6 "
+                       "times\n"),
+              std::string::npos)
+        << log;
+}
+
+// Room 2's neighbours 0 (side 3) and 5 (side 1); room 1 lies beyond room 0.
+TEST_F(BotCards, TheNearestRoomSeenWithEnemiesLeft) {
+    PortBotFloor f = CardsFloor();
+    f.links[0][0] = 1, f.links[1][1] = 0;
+    f.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+    int to = -1;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), -1) << "every room's enemies fought";
+    f.enemiesLeft[2] = 3;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), -1) << "the room itself is hunted, not walked to";
+    f.enemiesLeft[1] = 1;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3);
+    EXPECT_EQ(to, 1) << "through room 0";
+    f.enemiesLeft[5] = 2;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 1);
+    EXPECT_EQ(to, 5) << "the nearer room";
+    EXPECT_EQ(EnemiesSide(f, 2, 1u << 1, &to), 3) << "its side given up in this visit";
+    f.doorFlags[2][3] = PORT_BOT_DOOR_SEALED;
+    EXPECT_EQ(EnemiesSide(f, 2, 1u << 1, &to), -1) << "never through a sealed door";
+    f.doorFlags[2][3] = 0;
+    f.enemiesLeft[9] = 1;
+    f.enemiesLeft[5] = 0;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3) << "room 9 not seen: room 1 beyond room 0";
+    gPortBot.cards = 4;
+    gPortBot.huntGivenUp = 1u << 1, gPortBot.huntGivenUpCards = 4;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), -1) << "its hunt given up";
+    gPortBot.cards = 5;
+    EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3) << "until a card more is held";
 }
 
 // ---- In a room, over a stand-in game ----
@@ -239,6 +293,25 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
         << log;
 }
 
+// Visits too short for two tries (bounced out and back): the tries given up
+// on the floor count, and the first strike of a new visit is turned.
+TEST_F(BotCardsRoom, StrikesGivenUpOnTheFloorTurnToTheDoorInANewVisit) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 4;
+    sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8 - 6) << 8;
+    sCardsRoomField.angle = 128;  // facing down: the door lies 30 px left
+    gPortBot.cards = 3;
+    NoteRemakeGivenUp(2, 3, 1);
+    NoteRemakeGivenUp(2, 3, 2);
+    testing::internal::CaptureStderr();
+    bool turned = false;
+    for (uint32_t f = 10; f < 60; f++) turned = turned || PortBotKeys(f) == (PORT_BOT_KEY_A | PORT_BOT_KEY_LEFT);
+    EXPECT_TRUE(turned);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("room 2: turns to door side 3 before each strike, 2 tries given up\n"), std::string::npos)
+        << log;
+}
+
 // The only other door is the story door, waiting for cards; room 0 behind
 // side 3 leads on to room 1, not yet seen. The walk to side 3 (to make room 0
 // anew) gets no nearer and is given up out of strike reach: the remake rule
@@ -266,6 +339,56 @@ TEST_F(BotCardsRoom, ADoorWhoseWalkWasGivenUpIsNotMadeAnewAgainInTheVisit) {
     EXPECT_NE(log.find("room 2 door side 3 left to make anew in this visit: its walk given up out of strike reach\n"),
               std::string::npos)
         << log;
+}
+
+// The story door waits; the room's enemies are all fought and only a story
+// door's key cards are held, which no ordinary door takes: the open door into
+// room 0 is not struck to make it anew (its card menu would find no card) but
+// walked out of, on the way to room 5, whose enemies are not all fought.
+TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
+    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gPortBot.cardWait[2][0] = 9;
+    sCardsStatus.cards = 4, sCardsStatus.roomCards = 0;
+    sCardsRoomFloor.links[0][0] = 1;
+    sCardsRoomFloor.links[0][1] = 5, sCardsRoomFloor.links[5][3] = 0;
+    sCardsRoomField.doors[1] = {0, 0, 0, 255};
+    sCardsRoomFloor.links[2][1] = 255;
+    sCardsRoomFloor.enemiesLeft[5] = 1;
+    testing::internal::CaptureStderr();
+    PortBotKeys(1);
+    EXPECT_EQ(gPortBot.remakeSide, -1);
+    EXPECT_EQ(gPortBot.targetSide, 3);
+    // Before the open door: walked out of (LEFT), never struck.
+    sCardsRoomField.x = (0 * 32 + 16 + 6) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
+    bool out = false;
+    for (uint32_t f = 2; f < 40; f++) {
+        const uint16_t keys = PortBotKeys(f);
+        EXPECT_EQ(keys & PORT_BOT_KEY_A, 0) << f;
+        out = out || (keys & PORT_BOT_KEY_LEFT);
+    }
+    EXPECT_TRUE(out);
+    // Room 5 entered (its hunt is the hunt rule's) and left: not walked to
+    // again until a card more is held.
+    sCardsRoomField.room = 5;
+    sCardsRoomField.menuOpen = 1;
+    PortBotKeys(40);
+    sCardsRoomField = CardsField();
+    sCardsRoomField.doors[1] = {0, 0, 0, 255};
+    sCardsRoomField.x = (2 * 32 + 16) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
+    for (uint32_t f = 41; f < 44; f++) PortBotKeys(f);
+    EXPECT_EQ(gPortBot.elsewhereSide, -1);
+    sCardsStatus.cards = 5;
+    PortBotKeys(44);
+    EXPECT_EQ(gPortBot.elsewhereSide, 3) << "a card more";
+    sCardsStatus.roomCards = 1;  // a room card: room 0 is made anew again
+    PortBotKeys(45);
+    EXPECT_EQ(gPortBot.remakeSide, 3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 1 room 2: enemies left in another room, room 5, out by side 3 for cards (4 held, "
+                       "0 of them room cards)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("bot: frame 44 room 2: enemies left in another room, room 5"), std::string::npos) << log;
 }
 
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {

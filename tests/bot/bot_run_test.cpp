@@ -309,7 +309,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         if (line.find(" mode Mode_MapFld ") != std::string::npos && line.find(" floor 0 room 1 ") != std::string::npos)
             inRoom1 = atoi(line.c_str() + 11);
     }
-    ASSERT_GT(inRoom1, 13000);
+    ASSERT_GE(inRoom1, 11600);
     ASSERT_LE(inRoom1, 19000) << "the room is among the shots";
     Shot next = ReadShot(dir.path, inRoom1);
     ASSERT_GT(next.w, 0);

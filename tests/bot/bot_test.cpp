@@ -661,6 +661,49 @@ TEST_F(BotTest, AHeldWalkTriesTheOtherDirections) {
         << log;
 }
 
+// A body's push carries the player back into a wall each frame: no walk
+// moves it off its spot, short hops neither. After 240 frames so it jumps out
+// in full (B held 24 frames of each 40) toward each of the eight directions
+// in turn, until it stands elsewhere; given up after two rounds. Held on a
+// spot with no push (a strike, a wait) it never jumps so.
+TEST_F(BotTest, WedgedByABodysPushItJumpsOutInFull) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 7, 3, 4};
+    testing::internal::CaptureStderr();
+    // The longest run of frames with B held.
+    const auto longestB = [](uint32_t from, uint32_t to) {
+        int run = 0, best = 0;
+        for (uint32_t f = from; f < to; f++) {
+            run = PortBotKeys(f) & B ? run + 1 : 0;
+            best = run > best ? run : best;
+        }
+        return best;
+    };
+    EXPECT_LT(longestB(1, 600), 20) << "held with no push: no full jump";
+    sGame.field.pushed = 1;
+    EXPECT_LT(longestB(600, 840), 20) << "pushed, but not yet for 240 frames";
+    std::vector<uint16_t> keys;
+    for (uint32_t f = 840; f < 840 + 8 * 40; f++) keys.push_back(PortBotKeys(f));
+    EXPECT_EQ(keys[0], B | RIGHT);
+    EXPECT_EQ(keys[23], B | RIGHT);
+    EXPECT_EQ(keys[24], RIGHT) << "B let go after the rise";
+    EXPECT_EQ(keys[40], B | RIGHT | DOWN) << "the next direction";
+    EXPECT_EQ(keys[7 * 40], B | RIGHT | UP);
+    sGame.field.x += 2 << 8;  // out of the spot: the usual rules again
+    EXPECT_LT(longestB(840 + 8 * 40, 840 + 8 * 40 + 200), 20);
+    sGame.field.x -= 2 << 8;  // back in it and held: given up after two rounds
+    for (uint32_t f = 1400; f < 1400 + 240 + 2 * 8 * 40 + 2; f++) PortBotKeys(f);
+    EXPECT_LT(longestB(2100, 2400), 20);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 840 wedged at 80,56,0 by a body's push for 240 frames: full jumps toward the "
+                       "eight directions\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("full jumps out of 80,56 given up after 640 frames\n"), std::string::npos) << log;
+}
+
 TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     InRoom(3);
     PlaceAtCell(2, 3);
@@ -1920,6 +1963,16 @@ TEST(BotNextCell, AsciiRooms) {
         int path, nx, ny, jump;
     } cases[] = {
         {"a straight floor", {"......"}, 0, 0, 5, 0, 1, 1, 0, 0},
+        {"from a cell a gimmick stands on, by its own moves",
+         {"..###", ".#o..", ".#...", ".#...", "....."},
+         2,
+         1,
+         0,
+         4,
+         1,
+         2,
+         2,
+         0},
         {"the first path found in move order", {"....", "....", "...."}, 0, 0, 3, 2, 1, 1, 0, 0},
         {"no corner cutting past a wall", {".#..", "....", "...."}, 0, 0, 3, 2, 1, 0, 1, 0},
         {"around a wall", {"..#..", "..#..", "....."}, 0, 0, 4, 0, 1, 0, 1, 0},

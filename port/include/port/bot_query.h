@@ -49,6 +49,7 @@ struct PortBotField {
     int32_t ground;
     int angle;
     int highJump;         // the second story's character: a full jump clears taller walls
+    int pushed;           // the player's body is pushed off a solid body (a gimmick, a person) this frame
     int menuOpen;         // the field menu or a door's card menu (room creation)
     int cardView;         // the door's card menu: PortBotCardView
     int cardKinds;        // cards in its row
@@ -92,6 +93,7 @@ struct PortBotFloor {
     PortBotEventDoor eventDoors[PORT_BOT_EVENT_DOORS];
     uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
     int storyDone;                          // no story door is left on the floor: its exit is open
+    uint8_t enemiesLeft[PORT_BOT_ROOMS];    // each room record's field enemies still to fight
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

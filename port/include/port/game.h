@@ -151,6 +151,9 @@ struct PortBotStatus {
     int eventChoice;      // an event's yes/no choice while it waits: its cursor (0 yes, 1 no), else -1
     // The question asks whether to fight the hundred-foes battle again.
     int retryQuestion = 0;
+    // Of the cards, the ordinary room cards (kinds 0-21), which any door but a
+    // story door takes; -1 not known.
+    int roomCards = -1;
 };
 #define PORT_BOT_TITLE_SECOND_STORY 5  // the title menu's new game of the second story
 

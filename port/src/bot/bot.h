@@ -102,8 +102,14 @@ struct PortBotState {
     int lastZ = 0;             // and its height
     int highest = 0;           // the highest it was on the way to the target door
     int still = 0;             // field frames it has not moved
-    int escapeFrames = 0;      // frames left of a direction tried while held on a walk
-    int escapeTurn = 0;        // the last of the eight directions tried
+    // Field frames the player has stood on one spot (of the floor's plane)
+    // since a solid body pushed it there, and whether the full jumps out of
+    // that spot were given up.
+    int wedged = 0;
+    int wedgeGivenUp = 0;
+    int wedgeX = -1, wedgeY = -1;
+    int escapeFrames = 0;  // frames left of a direction tried while held on a walk
+    int escapeTurn = 0;    // the last of the eight directions tried
     // The hall's target (its stair, a thing to strike): the nearest the player
     // came and the frames since; once given up, frames of wandering left.
     int hallBest = 0x40000000;
@@ -162,6 +168,7 @@ struct PortBotState {
     // player holds this many map cards (0: not waiting); the cards held now.
     uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
     int cards = 0;
+    int roomCards = -1;  // of them room cards, -1 not known
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
     // Levelling before a boss: the boss's door (floor and story door), tries
@@ -191,6 +198,18 @@ struct PortBotState {
     int dropSide = -1;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
+    // The side walked out by toward another room's enemies (-1 none), and
+    // the rooms whose hunt for cards was given up on this floor (by bit),
+    // left while no more cards are held than then.
+    int elsewhereSide = -1;
+    int elsewhereRoom = -1;  // the room walked to, which counts as tried once entered
+    // Tries at a door made anew given up on this floor, by room and side,
+    // while no more cards are held than then.
+    uint8_t remakeFails[PORT_BOT_ROOMS][4] = {};
+    int remakeFailCards = 0;
+    int remakeTurned = 0;  // the turn before each strike was logged in this visit
+    uint32_t huntGivenUp = 0;
+    int huntGivenUpCards = 0;
     // Walks to and fro between two rooms: the last walk (from, to), the walks
     // in a row each undoing the one before, the story's mark they began at.
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
@@ -356,8 +375,12 @@ struct CardsView {
     int enemies;     // field enemies in the room
     int huntOver;    // the hunt of this visit has taken its frames
     int remakeSide;  // an open ordinary door whose room may be made anew, or -1
+    // Room cards held (a story door's key cards make no room), -1 not known.
+    int roomCards = -1;
+    // The first side of the way to the nearest room seen with enemies left, or -1.
+    int elsewhereSide = -1;
 };
-enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE };
+enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE, CARDS_ELSEWHERE };
 CardsChoice CardsRule(const CardsView& v, const char** why);
 int StoryDoorWaits(const PortBotFloor& f);
 // The story step's door or any other door waits for more cards than are held.
@@ -367,6 +390,11 @@ void StoryDoorWaitLess(const PortBotFloor& f);
 // An open door of `room` into a room already seen that is no story room nor
 // the exit room, and does not wait for cards; -1 when there is none.
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
+// The first side of the way, over open doors and rooms already seen, to the
+// nearest other room seen whose enemies are not all fought and whose hunt for
+// cards was not given up; the room in `*to`. Sides in `skip` are not walked
+// out by. -1 when there is none.
+int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;
 // Tries at a door made anew given up in a visit (its walk or its strikes)
@@ -377,6 +405,12 @@ constexpr int kRemakeTries = 3;
 // player into strike reach or kRemakeTries tries have been given up (one
 // log line); 1 when it is left.
 int LeaveRemakeSide(int room, int side, uint32_t frame);
+// Tries at a door made anew given up on a floor (over its visits) after which
+// it is left on that floor until more cards are held.
+constexpr int kRemakeFloorTries = 6;
+// A try at a door made anew given up: counted for the floor (one log line
+// when the door is left).
+void NoteRemakeGivenUp(int room, int side, uint32_t frame);
 
 // The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.

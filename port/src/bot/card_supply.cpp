@@ -6,6 +6,8 @@
 #include "bot/bot.h"
 #include "port/port.h"
 
+#include <cstring>
+
 namespace PortBot {
 
 namespace {
@@ -20,7 +22,10 @@ struct CardsRow {
 constexpr CardsRow kCardsRows[] = {
     {CARDS_GO_ON, "no door waits for cards", [](const CardsView& v) { return !v.doorWaits; }},
     {CARDS_HUNT, "enemies in the room", [](const CardsView& v) { return v.enemies > 0 && !v.huntOver; }},
-    {CARDS_REMAKE, "a room next door to make anew", [](const CardsView& v) { return v.remakeSide >= 0; }},
+    {CARDS_REMAKE, "a room next door to make anew",
+     [](const CardsView& v) { return v.remakeSide >= 0 && v.roomCards != 0; }},
+    {CARDS_ELSEWHERE, "enemies left in another room", [](const CardsView& v) { return v.elsewhereSide >= 0; }},
+    {CARDS_GO_ON, "no room card to make a room with", [](const CardsView& v) { return v.remakeSide >= 0; }},
     {CARDS_GO_ON, "no door to make a room behind", [](const CardsView&) { return true; }},
 };
 
@@ -44,6 +49,12 @@ bool StoryRoom(const PortBotFloor& f, int room) {
 bool RemakeLeft(int side) {
     const PortBotState& st = gPortBot;
     return (st.remakeLeft & (1u << side)) && st.cards <= st.remakeLeftCards;
+}
+
+// A side whose tries were given up kRemakeFloorTries times on the floor, while no more cards are held.
+bool RemakeFailed(int room, int side) {
+    const PortBotState& st = gPortBot;
+    return st.cards <= st.remakeFailCards && st.remakeFails[room][side] >= kRemakeFloorTries;
 }
 
 }  // namespace
@@ -96,11 +107,49 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
         if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
             to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s))
+            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
             continue;
         return s;
     }
     return -1;
+}
+
+int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
+    if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS) return -1;
+    const PortBotState& st = gPortBot;
+    const uint32_t givenUp = st.cards > st.huntGivenUpCards ? 0 : st.huntGivenUp;
+    int queue[PORT_BOT_ROOMS], firstSide[PORT_BOT_ROOMS];
+    bool seen[PORT_BOT_ROOMS] = {};
+    int head = 0, tail = 0;
+    queue[tail++] = room;
+    seen[room] = true;
+    while (head < tail) {
+        const int at = queue[head++];
+        for (int s = 0; s < 4; s++) {
+            const int next = f.links[at][s];
+            if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED) ||
+                (f.doorFlags[at][s] & PORT_BOT_DOOR_SEALED) || (at == room && (skip & (1u << s))))
+                continue;
+            seen[next] = true;
+            firstSide[next] = at == room ? s : firstSide[at];
+            if (f.enemiesLeft[next] > 0 && !(givenUp & (1u << next))) {
+                if (to) *to = next;
+                return firstSide[next];
+            }
+            queue[tail++] = next;
+        }
+    }
+    return -1;
+}
+
+void NoteRemakeGivenUp(int room, int side, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    if (st.cards > st.remakeFailCards) memset(st.remakeFails, 0, sizeof st.remakeFails);
+    st.remakeFailCards = st.cards;
+    if (st.remakeFails[room][side] < 255 && ++st.remakeFails[room][side] == kRemakeFloorTries)
+        PortLog("bot: frame %u room %d door side %d left to make anew on this floor: its tries given up %d times",
+                unsigned(frame), room, side, kRemakeFloorTries);
 }
 
 int LeaveRemakeSide(int room, int side, uint32_t frame) {

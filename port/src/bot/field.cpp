@@ -494,6 +494,7 @@ void GiveUpDoor(const Frame& f, int side) {
     if (side == st.remakeSide) {
         st.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
+        PortBot::NoteRemakeGivenUp(room, side, frame);
     }
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
     if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
@@ -1226,11 +1227,17 @@ uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
     st.remakeReached = 1;
     const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
     const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
-    if (st.remakeMisses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
-    if (st.remakeMisses == kRemakeMissesToTurn) {
+    // Tries given up in this visit, or on the floor over short visits.
+    const int room = f.field.room;
+    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && st.cards <= st.remakeFailCards
+                                ? st.remakeFails[room][side]
+                                : 0;
+    const int misses = st.remakeMisses > floorMisses ? st.remakeMisses : floorMisses;
+    if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
+    if (!st.remakeTurned) {
         PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
-                f.field.room, side, st.remakeMisses);
-        st.remakeMisses++;
+                f.field.room, side, misses);
+        st.remakeTurned = 1;
     }
     constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
     return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
@@ -1426,8 +1433,13 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
     const PortBotField& fl = f.field;
     const PortBotFloor& floor = Floor();
     const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1};
-    if (v.doorWaits) v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1, st.roomCards};
+    int elsewhere = -1;
+    if (v.doorWaits) {
+        v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+        // (Not on a new room's first frame, whose door records are the last room's.)
+        if (DoorsAreTheRooms(fl)) v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, st.skipSides, &elsewhere);
+    }
     const char* why = "";
     const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
     if (choice == PortBot::CARDS_HUNT) {
@@ -1437,6 +1449,11 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
             PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
                     st.cardsHunt);
             st.cardsHuntOver = 1;
+            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) {
+                if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
+                st.huntGivenUp |= 1u << fl.room;
+                st.huntGivenUpCards = st.cards;
+            }
         }
         st.needCards = 0;
         *keys = Hunt(f);
@@ -1458,6 +1475,23 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         return true;
     }
     if (st.remakeSide >= 0) st.remakeSide = st.targetSide = -1;
+    if (choice == PortBot::CARDS_ELSEWHERE) {
+        st.needCards = 0;
+        if (st.elsewhereSide != v.elsewhereSide || st.targetSide != v.elsewhereSide) {
+            PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
+                    unsigned(f.frame), fl.room, why, elsewhere, v.elsewhereSide, st.cards, st.roomCards);
+            st.elsewhereSide = st.targetSide = v.elsewhereSide;
+            st.elsewhereRoom = elsewhere;
+            st.bestDist = st.doorBest = kFarAway;
+            st.noProgress = st.doorSince = st.doorFrames = 0;
+            st.highest = f.pz;
+            st.detour = 0;
+            st.goalKind = 0;
+        }
+        *keys = SeekDoor(f);
+        return true;
+    }
+    if (st.elsewhereSide >= 0) st.elsewhereSide = st.targetSide = -1;
     return false;
 }
 
@@ -1631,6 +1665,7 @@ uint16_t RoomKeys(Frame& f) {
     PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     st.cards = s.cards;
+    st.roomCards = s.roomCards;
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != st.lastRoom) {
         PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
@@ -1646,6 +1681,9 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
+            st.huntGivenUp = 0;
+            st.elsewhereRoom = -1;
+            memset(st.remakeFails, 0, sizeof st.remakeFails);
         }
         st.targetSide = -1;
         st.fallsWalkedAgain = false;
@@ -1665,10 +1703,20 @@ uint16_t RoomKeys(Frame& f) {
         if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
         st.remakeSide = -1;
         st.remakeMisses = 0;
+        st.remakeTurned = 0;
         st.remakeLeft = 0;
         st.dropToDoor = 0;
         st.dropCell = -1;
         st.cardsHunt = st.cardsHuntOver = 0;
+        st.elsewhereSide = -1;
+        // A room walked to for its enemies is tried by this visit: it is
+        // not walked to again for cards until more are held.
+        if (fl.room == st.elsewhereRoom) {
+            if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
+            st.huntGivenUp |= 1u << fl.room;
+            st.huntGivenUpCards = st.cards;
+            st.elsewhereRoom = -1;
+        }
         st.ownRoom = -1;
     }
     // The moves fallen off in this room are left out of its paths.
@@ -1772,6 +1820,39 @@ uint16_t RoomKeys(Frame& f) {
         return WalkTo(f, d->x >> 8, d->y >> 8, d->z >> 8);
     }
     return SeekDoor(f);
+}
+
+// A body's push that carries the player into a wall each frame undoes every
+// step: held on one spot of the floor's plane while pushed, it jumps out in
+// full (B held through the rise, above the body) toward each of the eight
+// directions in turn, kJumpCycle frames each; given up after two rounds.
+constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
+
+bool WedgedKeys(const Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    const bool plane = f.px == st.wedgeX && f.py == st.wedgeY;
+    st.wedgeX = f.px, st.wedgeY = f.py;
+    if (!plane || fl.menuOpen || fl.messageOpen || fl.saveMenuOpen) {
+        st.wedged = st.wedgeGivenUp = 0;
+        return false;
+    }
+    if (st.wedged == 0 && !fl.pushed) return false;
+    if (++st.wedged <= kWedgedFrames || st.wedgeGivenUp) return false;
+    const int t = st.wedged - kWedgedFrames - 1;
+    if (t == 0)
+        PortLog(
+            "bot: frame %u wedged at %d,%d,%d by a body's push for %d frames: full jumps toward the eight "
+            "directions",
+            unsigned(f.frame), f.px, f.py, f.pz, kWedgedFrames);
+    if (t >= 8 * kWedgedRounds * int(kJumpCycle)) {
+        PortLog("bot: frame %u full jumps out of %d,%d given up after %d frames", unsigned(f.frame), f.px, f.py, t);
+        st.wedgeGivenUp = 1;
+        return false;
+    }
+    *keys = PortBot::DetourKeys(t / int(kJumpCycle) % 8);
+    if (uint32_t(t) % kJumpCycle < kJumpHold) *keys |= KEY_B;
+    return true;
 }
 
 // An event's question is answered yes: the story goes on. The question to
@@ -1893,7 +1974,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
         st.hallSince = st.hallWander = 0;
-        if (strcmp(mode, "Mode_MapFld") == 0) return RoomKeys(f);
+        if (strcmp(mode, "Mode_MapFld") == 0) {
+            if (uint16_t keys = 0; WedgedKeys(f, &keys)) return keys;
+            return RoomKeys(f);
+        }
     }
     return frame % 20 < 2 ? KEY_A : 0;
 }

@@ -212,6 +212,13 @@ bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid)
     if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return false;
     memset(sPrev, 0xFF, sizeof(int16_t) * size_t(g.cols * g.rows));
     MarkOpen(g);
+    // The player's own cell is left by its own moves even where the pass
+    // keeps out of such cells (a gimmick's, an edge's): a start moved beside
+    // it would take a first step no walk makes, over a rim or past a corner.
+    // (A cell whose middle a body covers is left from beside it, round the body.)
+    if (sx >= 0 && sy >= 0 && sx < g.cols && sy < g.rows && sOpen[sy * g.cols + sx] == CELL_AVOIDED &&
+        !(g.cells[sy * g.cols + sx].flags & PORT_BOT_CELL_SOLID))
+        sOpen[sy * g.cols + sx] = CELL_OPEN;
     // A start off the floor (mid-jump, on a wall's edge) begins from a floor cell beside it.
     if (!Passable(g, sx, sy)) {
         bool found = false;
