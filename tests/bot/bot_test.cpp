@@ -1354,52 +1354,6 @@ TEST_F(BotTest, ARimThePlayersFloorDoesNotJoinIsLeftOutAndTheBlockClimbed) {
     }
 }
 
-// The same ledge with a rim the game's probes join to the player's floor
-// (the walk's keys and their wall slides do not follow that join): a walk
-// held three times on its way from one cell onto it, stepping aside between,
-// leaves the rim out and the way on is the jump onto the block; the door's
-// nearness starts afresh along that way. Held twice, or from another cell
-// each time, the rim is kept.
-TEST_F(BotTest, ARimTheWalkIsHeldOnThreeTimesIsLeftOut) {
-    const struct {
-        const char* name;
-        int holds;
-        bool sameCell, leftOut;
-    } cases[] = {
-        {"held three times", 3, true, true},
-        {"held twice", 2, true, false},
-        {"held from another cell each time", 3, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PortBotReset();
-        InRoom(0);
-        MakeGrid(&sGrid,
-                 {"####33####", "###3333###", "..########", "..########", "...####..#", "...rr....r", "..r##r..r#"});
-        for (int x = 3; x <= 6; x++) sGrid.cells[10 + x].flags |= PORT_BOT_CELL_RIM;
-        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 5, 2};
-        testing::internal::CaptureStderr();
-        uint32_t frame = 1201;
-        uint16_t last = 0;
-        for (int hold = 0; hold < c.holds; hold++) {
-            const int cx = c.sameCell || hold % 2 == 0 ? 4 : 5;
-            PlaceAtCell(cx, 5);
-            sGame.field.x += (hold & 1) << 8;  // a step aside and back between holds
-            for (int i = 0; i < 20; i++) last = PortBotKeys(frame++);
-        }
-        const std::string log = testing::internal::GetCapturedStderr();
-        const bool leftOut = log.find("onto the rim in cell 3,5 of room 0 held 3 times: left out of its paths") !=
-                             std::string::npos;
-        EXPECT_EQ(leftOut, c.leftOut) << log;
-        if (c.leftOut) {
-            EXPECT_EQ(last & (UP | DOWN | B), UP | B) << "a jump up the block";
-            EXPECT_LT(gPortBot.doorSince, 4) << "the door's clock afresh";
-        } else {
-            EXPECT_EQ(last & (UP | B), 0) << "still along the ledge";
-        }
-    }
-}
-
 // In the air after a drop or a jump the path asked for, the keys steer onto
 // the cell it is to land on (not along a search from the cell below): a
 // drop only while above that cell's floor, either only for a while.

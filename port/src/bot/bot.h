@@ -198,9 +198,6 @@ struct PortBotState {
     // Rims left out as no walk joins them, on this floor (room, cell): each once.
     int noWalkFloor = -1, noWalkCount = 0;
     uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
-    // The walk last held on its way onto a rim (room, rim cell, cell from,
-    // floor) and the holds in a row there.
-    int rimHeldRoom = -1, rimHeldCell = -1, rimHeldFrom = -1, rimHeldFloor = -1, rimHolds = 0;
 };
 extern PortBotState gPortBot;
 

@@ -683,80 +683,38 @@ void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
 // has another way to (gx, gy), the rim is left out of the room's paths as a
 // cell fallen off is, with one log line; each rim once a floor, a few a
 // floor. Asked once each kHeldFrames of the hold.
-constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS | PORT_BOT_CELL_JUMP_PAD;
-
-// The next cell (nx, ny): a rim beside the player at its own floor's height,
-// no body or climb on it, while the walk onto it is held (not in the air, not
-// a jump); its cell, else -1.
-int HeldRimCell(const Frame& f, int nx, int ny, int jump) {
-    const int room = f.field.room;
-    if (jump || f.field.airborne || gPortBot.still < kHeldFrames || room < 0 || room >= PORT_BOT_ROOMS) return -1;
-    if (Abs(nx - f.cellX) > 1 || Abs(ny - f.cellY) > 1 || (nx == f.cellX && ny == f.cellY)) return -1;
-    int z = 0, flags = 0;
-    if (!PortBot::CellFloor(sGrid, nx, ny, &z, &flags)) return -1;
-    if (z != f.pz || !(flags & PORT_BOT_CELL_RIM) || (flags & kBodyOrClimb)) return -1;
-    return ny * sGrid.cols + nx;
-}
-
-// Leaves the rim `cell` out of the room's paths for the floor while the room
-// has another way to (gx, gy): false when it has none, the floor's list is
-// full or the rim was left out before.
-bool LeaveRimOut(const Frame& f, int cell, int gx, int gy) {
+void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
     PortBotState& st = gPortBot;
     const int room = f.field.room;
+    if (jump || f.field.airborne || st.still < kHeldFrames || st.still % kHeldFrames || room < 0 ||
+        room >= PORT_BOT_ROOMS)
+        return;
+    if (Abs(nx - f.cellX) > 1 || Abs(ny - f.cellY) > 1 || (nx == f.cellX && ny == f.cellY)) return;
+    int z = 0, flags = 0;
+    if (!PortBot::CellFloor(Grid(f), nx, ny, &z, &flags)) return;
+    constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                 PORT_BOT_CELL_JUMP_PAD;
+    if (z != f.pz || !(flags & PORT_BOT_CELL_RIM) || (flags & kBodyOrClimb)) return;
     if (st.noWalkFloor != st.fallFloor) st.noWalkFloor = st.fallFloor, st.noWalkCount = 0;
+    const int cell = ny * sGrid.cols + nx;
     for (int i = 0; i < st.noWalkCount; i++)
-        if (st.noWalkRims[i][0] == room && st.noWalkRims[i][1] == cell) return false;
-    if (st.noWalkCount == PORT_BOT_NO_WALK_RIMS) return false;
+        if (st.noWalkRims[i][0] == room && st.noWalkRims[i][1] == cell) return;
+    if (st.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
+        gPortGameCalls->botCellReached(f.px, f.py + f.pz, z, nx, ny))
+        return;
     PortBotCell& c = sGrid.cells[cell];
     const uint16_t was = c.flags;
     c.flags |= PORT_BOT_CELL_FALLEN;
     int wx = 0, wy = 0, wjump = 0;
     const bool otherWay = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump);
     c.flags = was;
-    if (!otherWay) return false;
+    if (!otherWay) return;
     st.noWalkRims[st.noWalkCount][0] = uint16_t(room), st.noWalkRims[st.noWalkCount][1] = uint16_t(cell);
     st.noWalkCount++;
     st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
     st.fellCount[room]++;
-    return true;
-}
-
-void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
-    const int cell = HeldRimCell(f, nx, ny, jump);
-    if (cell < 0 || gPortBot.still % kHeldFrames) return;
-    if (!gPortGameCalls || !gPortGameCalls->botCellReached ||
-        gPortGameCalls->botCellReached(f.px, f.py + f.pz, f.pz, nx, ny))
-        return;
-    if (!LeaveRimOut(f, cell, gx, gy)) return;
     PortLog("bot: frame %u no walk from cell %d,%d onto the rim in cell %d,%d of room %d: left out of its paths",
-            unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room);
-}
-
-// Holds on the way from one cell onto one rim (each after the walk turned
-// aside and came back) after which the rim is left out though the game's
-// probes join it to the player's floor: the walk's keys toward its standing
-// point, and the wall slides they give, do not follow that join.
-constexpr int kRimHolds = 3;
-
-void NoteRimHeldAgain(Frame& f, int nx, int ny, int jump, int gx, int gy) {
-    PortBotState& st = gPortBot;
-    const int cell = HeldRimCell(f, nx, ny, jump);
-    if (cell < 0 || st.still != kHeldFrames) return;
-    const int from = f.cellY * sGrid.cols + f.cellX;
-    if (st.rimHeldRoom != f.field.room || st.rimHeldCell != cell || st.rimHeldFrom != from ||
-        st.rimHeldFloor != st.fallFloor) {
-        st.rimHeldRoom = f.field.room, st.rimHeldCell = cell, st.rimHeldFrom = from, st.rimHeldFloor = st.fallFloor;
-        st.rimHolds = 0;
-    }
-    if (++st.rimHolds < kRimHolds || !LeaveRimOut(f, cell, gx, gy)) return;
-    PortLog(
-        "bot: frame %u walk from cell %d,%d onto the rim in cell %d,%d of room %d held %d times: left out of its "
-        "paths",
-        unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room, st.rimHolds);
-    // The nearness was measured along a way through that rim.
-    st.doorBest = st.bestDist = kFarAway;
-    st.doorSince = st.noProgress = 0;
+            unsigned(f.frame), f.cellX, f.cellY, nx, ny, room);
 }
 
 // A jump up a wall the path asked for that comes down lower than its
@@ -1404,7 +1362,6 @@ uint16_t SeekDoor(Frame& f) {
         }
         NoteNoFloorToStand(f, nx, ny, jump);
         NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);
-        NoteRimHeldAgain(f, nx, ny, jump, door.cellX, door.cellY);
         return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
     }
     return Detour(f, dx, dy, dist);
