@@ -1354,6 +1354,42 @@ TEST_F(BotTest, ARimThePlayersFloorDoesNotJoinIsLeftOutAndTheBlockClimbed) {
     }
 }
 
+// A diagonal step of the way whose walk is held (a pit's corner across the
+// straight line): the walk goes through a corner cell; an orthogonal step
+// held is left to the usual rules.
+TEST_F(BotTest, AHeldDiagonalStepGoesThroughACornerCell) {
+    const struct {
+        const char* name;
+        int startX, startY;
+        const char* line;      // the log line's end, or null
+        uint16_t first, held;  // the walk's keys: before the hold, and after it
+    } cases[] = {
+        {"a diagonal step", 0, 0, "step from cell 0,0 to 1,1 of room 0 held: through cell 0,1", RIGHT | DOWN, DOWN},
+        {"an orthogonal step", 0, 4, nullptr, RIGHT, RIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, {".....", ".....", ".....", ".....", "....."});
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 4, 4, 2};
+        PlaceAtCell(c.startX, c.startY);  // held there
+        testing::internal::CaptureStderr();
+        const uint16_t first = PortBotKeys(1201);
+        uint16_t held = 0;
+        for (uint32_t frame = 1202; frame <= 1225; frame++) held = PortBotKeys(frame);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const uint16_t walk = LEFT | RIGHT | UP | DOWN;
+        EXPECT_EQ(first & walk, c.first);
+        EXPECT_EQ(held & walk, c.held);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("held: through cell"), std::string::npos) << log;
+        }
+    }
+}
+
 // In the air after a drop or a jump the path asked for, the keys steer onto
 // the cell it is to land on (not along a search from the cell below): a
 // drop only while above that cell's floor, either only for a while.
