@@ -8,7 +8,9 @@
 #                            run), the rest in the plain build
 #   ./build.sh bench         build and run the benchmarks
 #   ./build.sh road          build and run the whole road (ctest label "road": long
-#                            runs of the automatic player from power-on)
+#                            runs of the automatic player from power-on, ROAD_JOBS
+#                            at a time, default one per CPU but one) and print
+#                            its table: seed, view, frames, floors, staff rolls
 #   ./build.sh build         build only (the benchmarks are not in the default build)
 #   ./build.sh fuzz [seconds] [names...]
 #                            build the loaders' libFuzzer programs (clang 14 with
@@ -225,7 +227,16 @@ case "$cmd" in
         ;;
     road)
         build tavro tavro_road_tests
-        (cd "$BUILD_DIR" && VL_ROAD=1 ctest --output-on-failure -L road -j 3 "$@")
+        table="$(cd "$BUILD_DIR" && pwd)/road_table.md"
+        : >"$table"
+        rc=0
+        (cd "$BUILD_DIR" && VL_ROAD=1 VL_ROAD_TABLE="$table" ctest --output-on-failure -L road \
+            -j "${ROAD_JOBS:-$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))}" "$@") || rc=$?
+        echo
+        echo "| seed | view | frames | floors | first staff roll | second staff roll | error lines | stuck |"
+        echo "|---|---|---|---|---|---|---|---|"
+        sort -t'|' -k3,3 -k2,2n "$table"
+        exit $rc
         ;;
     build)
         build

@@ -1,13 +1,15 @@
 // The whole game on the synthetic cartridge, 1,500 frames unpaced on SDL's
 // software renderer (dummy video): a battle with scripted keys in several
 // windows and settings, then the field and world select side by side on the
-// full test cartridge (both screens with their art). Each
+// full test cartridge (both screens with their art; the field's enemies and
+// spawns stopped so that no battle starts). Each
 // repetition is one run of the built tavro; "fps" is the frame rate and
 // game_ms, ppu_ms and present_ms the split of a frame, all from the game's
 // profile lines after the first 240 frames. BM_GamePair runs two of those
 // rows at once and gives their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -29,6 +31,9 @@ struct Window {
     const char* ini;   // settings beside the version
     Scene scene;
 };
+// The mode a run of each scene must be in at its end: a run that left its
+// scene measured another.
+const char* const kSceneMode[] = {"mode_battle", "Mode_MapFld", "mode_worldselect"};
 // Zoom 2 in the automatic view: one canvas pixel per window pixel.
 const Window kWindows[] = {
     {"default window", "", "", SCENE_BATTLE},
@@ -79,10 +84,12 @@ std::string PrepareRun(const Window& win, const TempDir& dir, ChildOptions* o, i
     *o = win.scene == SCENE_BATTLE ? BattleRunOptions(dir.path, "2", "30:A" + KeyPresses(300, 1499, 6, "A", 4), 1500)
                                    : BattleRunOptions(dir.path, "", "", frames);
     o->env.erase("TAVRO_TRACE_BATTLE");
-    // The field: a floor's world at its entry room; world select over it.
-    if (win.scene == SCENE_FIELD) o->env["TAVRO_MODE"] = "10:room:10101";
+    // The field: a floor's world at its entry room, its enemies stopped;
+    // world select over it.
+    if (win.scene == SCENE_FIELD) o->env["TAVRO_MODE"] = "10:room:10101,12:fieldfreeze";
     if (win.scene == SCENE_WORLD_SELECT) o->env["TAVRO_MODE"] = "10:room:10101,100:mode_worldselect:0";
     o->env["TAVRO_PROFILE"] = "1";
+    o->env["TAVRO_TRACE_MODES"] = "1";
     o->env["SDL_RENDER_DRIVER"] = "software";
     o->timeoutSeconds = 300;  // a slow present on a busy machine
     if (*win.size)
@@ -92,10 +99,29 @@ std::string PrepareRun(const Window& win, const TempDir& dir, ChildOptions* o, i
     return "";
 }
 
-// The profile of a finished run, or "" in *error when it failed.
-Profile RunProfile(const ChildResult& r, std::string* error) {
+// The modes of the "harness: frame N mode NAME" lines, in order.
+std::vector<std::string> Modes(const std::string& log) {
+    std::vector<std::string> modes;
+    for (size_t at = log.find("harness: frame "); at != std::string::npos; at = log.find("harness: frame ", at + 1)) {
+        const size_t name = log.find(" mode ", at), end = log.find('\n', at);
+        if (name < end) modes.push_back(log.substr(name + 6, end - name - 6));
+    }
+    return modes;
+}
+
+// The profile of a finished run of `scene`, or "" in *error when it failed or
+// left its scene's mode once in it (a battle and back to the field as well).
+Profile RunProfile(const ChildResult& r, Scene scene, std::string* error) {
     Profile p = ReadProfile(r.stderrText);
-    if (r.exitStatus != 0 || p.windows == 0) *error = "the run failed: " + r.stderrText.substr(0, 400);
+    const std::vector<std::string> modes = Modes(r.stderrText);
+    const std::string want = kSceneMode[scene];
+    const auto in = std::find(modes.begin(), modes.end(), want);
+    if (r.exitStatus != 0 || p.windows == 0)
+        *error = "the run failed: " + r.stderrText.substr(0, 400);
+    else if (in == modes.end())
+        *error = "the run never reached " + want;
+    else if (in + 1 != modes.end())
+        *error = "the run left " + want + " for " + in[1];
     return p;
 }
 
@@ -110,7 +136,7 @@ void BM_GameBattle(benchmark::State& state) {
     Profile p;
     for (auto _ : state) {
         std::string error;
-        p = RunProfile(RunChild(TavroPath(), o), &error);
+        p = RunProfile(RunChild(TavroPath(), o), win.scene, &error);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -163,7 +189,7 @@ void BM_GamePair(benchmark::State& state) {
         const std::vector<ChildResult> r = RunChildren(TavroPath(), o);
         for (int i = 0; i < 2; i++) {
             std::string error;
-            const Profile p = RunProfile(r[i], &error);
+            const Profile p = RunProfile(r[i], kWindows[i ? pair.second : pair.first].scene, &error);
             if (!error.empty()) {
                 state.SkipWithError(error.c_str());
                 return;

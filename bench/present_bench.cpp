@@ -27,7 +27,12 @@
 static const bool sGameSet = (PortSetGame(&gPortGame), true);
 
 // Arguments: the filter setting, and 1 for a GBA-sized scene fitted to the
-// window (the usual case while the wide-view extensions are idle).
+// window (the usual case while the wide-view extensions are idle). The goal
+// is at most two window memcpys (BM_WindowMemcpy) for every filter. Seen on
+// a shared AMD EPYC (AVX-512, load 15-22), least of nine, one core: fitted
+// nearest 1.1-1.2x, sharp 1.1-1.2x, linear 1.6-1.75x (2.0-2.25x before its
+// rows of one source pair were blended together); whole canvas linear
+// 1.7-1.8x (2.6-2.8x before).
 static void BM_PresentFrame(benchmark::State& state) {
     gPortConfig.viewMode = PORT_VIEW_AUTO;
     gPortConfig.filter = int(state.range(0));

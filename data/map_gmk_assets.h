@@ -6,7 +6,8 @@
 //   palettes  +0x0000: 32 bytes a palette group (groups 1-47)
 //   tiles     +0x1000: every kind its own address, 32 bytes apart, over one
 //                      block of plain tiles (reads overlap; the art is plain)
-//   frames    +0x5000: the frame table every kind shares
+//   frames    +0x5000: the frame table every kind shares but the shop keeper
+//   shop      +0x5080: the shop keeper's frame table (its slot is 8 tiles)
 //   anims     +0x5100: the animation table every kind shares (animations 0-3)
 #include <cstdint>
 
@@ -15,6 +16,7 @@
 #define MAP_GMK_TILES_ADDR(slot) (MAP_GMK_ART_BASE + 0x1000u + 32u * (slot))
 #define MAP_GMK_TILES_END (MAP_GMK_ART_BASE + 0x4C00u)  // the last slot's largest read ends before this
 #define MAP_GMK_FRAMES (MAP_GMK_ART_BASE + 0x5000u)
+#define MAP_GMK_SHOP_FRAMES (MAP_GMK_ART_BASE + 0x5080u)
 #define MAP_GMK_ANIMS (MAP_GMK_ART_BASE + 0x5100u)
 #define MAP_GMK_ANIM_COUNT 4
 #define MAP_GMK_FRAME_COUNT 8  // two frames an animation

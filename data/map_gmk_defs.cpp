@@ -17,9 +17,11 @@
 #define T00 &gTaskDescMapGmk00
 
 // group, bytes, own, spot, offsets, radius, height, song, task; tile slot.
-#define K(slot, pal, bytes, own, spot, ox, oy, oz, radius, height, song, task)                                   \
-    {MAP_GMK_PALETTE_ADDR(pal), MAP_GMK_TILES_ADDR(slot), bytes, MAP_GMK_FRAMES, MAP_GMK_ANIMS, own, spot, ox, oy, \
-     oz, radius, height, song, task}
+#define KF(slot, pal, bytes, frames, own, spot, ox, oy, oz, radius, height, song, task)                       \
+    {MAP_GMK_PALETTE_ADDR(pal), MAP_GMK_TILES_ADDR(slot), bytes, frames, MAP_GMK_ANIMS, own, spot, ox, oy, oz, \
+     radius, height, song, task}
+#define K(slot, pal, bytes, own, spot, ox, oy, oz, radius, height, song, task) \
+    KF(slot, pal, bytes, MAP_GMK_FRAMES, own, spot, ox, oy, oz, radius, height, song, task)
 
 const MapGmkDef gMapGmkDefs[MAP_GMK_KIND_COUNT] = {
     K(0, 1, 2048, 0, 9, 0, 0, 0, 16, 88, 117, T00),
@@ -113,7 +115,7 @@ const MapGmkDef gMapGmkBarrelDef = S(MAP_GMK_BARREL_TILE_SLOT, MAP_GMK_BARREL_PA
                                      &gTaskDescMapGmkBarrel);
 const MapGmkDef gMapGmk04Def = S(MAP_GMK_SAVE_TILE_SLOT, MAP_GMK_SAVE_PALETTE_GROUP, 1024, 13, 24, 62, 102,
                                  &gTaskDescMapGmk04);
-const MapGmkDef gMapGmk05Def = S(MAP_GMK_SHOP_TILE_SLOT, MAP_GMK_SHOP_PALETTE_GROUP, 256, 13, 16, 24, 207,
-                                 &gTaskDescMapGmk05);
+const MapGmkDef gMapGmk05Def = KF(MAP_GMK_SHOP_TILE_SLOT, MAP_GMK_SHOP_PALETTE_GROUP, 256, MAP_GMK_SHOP_FRAMES, 1, 13,
+                                  0, 0, 0, 16, 24, 207, &gTaskDescMapGmk05);
 const MapGmkDef gMapGmk06Def = S(MAP_GMK_WARP_TILE_SLOT, MAP_GMK_WARP_PALETTE_GROUP, 1024, 13, 24, 54, 102,
                                  &gTaskDescMapGmk06);

@@ -2,8 +2,10 @@
 #include "harness_commands.h"
 #include "intr.h"
 #include "lib/m4a.h"
+#include "bos/bos_ga.h"
 #include "bos/bos_gh.h"
 #include "btl/btl_bot_view.h"
+#include "btl/btl_work.h"
 #include "main.h"
 #include "mode.h"
 #include "mode_table.h"
@@ -22,11 +24,34 @@ static_assert(INTR_COUNT == PORT_INTR_SLOTS);
 static_assert(int(PORT_BOT_DRAGON_BITE) == int(BOS_GH_STATE_BITE) &&
               int(PORT_BOT_DRAGON_QUAKE) == int(BOS_GH_STATE_QUAKE) &&
               int(PORT_BOT_DRAGON_BREATH) == int(BOS_GH_STATE_FIRE_BREATH));
+// The armour boss's move as its pose shows it, and where its body stands.
+static void BotArmour(PortBotBattle* out) {
+    u32 frames = 0;
+    s32 landIn = -1, x = 0, y = 0;
+    const s32 state = BosGaBotMove(&frames, &landIn, &x, &y);
+    if (state < 0 || !gBtlWork || !gBtlWork->actor) return;
+    switch (state) {
+        case BOS_GA_STATE_STOMP: out->armourMove = PORT_BOT_ARMOUR_STOMP; break;
+        case BOS_GA_STATE_THRUST: out->armourMove = PORT_BOT_ARMOUR_THRUST; break;
+        case BOS_GA_STATE_ORBIT: out->armourMove = PORT_BOT_ARMOUR_ORBIT; break;
+        case BOS_GA_STATE_JUMP: out->armourMove = PORT_BOT_ARMOUR_JUMP; break;
+        case BOS_GA_STATE_BODY_CHASE:
+        case BOS_GA_STATE_BODY_DASH: out->armourMove = PORT_BOT_ARMOUR_BODY_RUSH; break;
+        case BOS_GA_STATE_BODY_JUMP: out->armourMove = PORT_BOT_ARMOUR_BODY_HOPS; break;
+        default: out->armourMove = PORT_BOT_ARMOUR_IDLE; break;
+    }
+    out->armourMoveFrames = int(frames);
+    out->armourLandIn = int(landIn);
+    out->armourDx = (x - gBtlWork->actor->x) >> 8;
+    out->armourDy = (y - gBtlWork->actor->y) >> 8;
+}
+
 static void BotBattle(PortBotBattle* out) {
     BtlBotBattle(out);
     u32 frames = 0;
     const s32 move = BosGhBotMove(&frames);
     if (move >= 0) out->dragonMove = int(move), out->dragonMoveFrames = int(frames);
+    BotArmour(out);
 }
 
 // The modes a harness command may start by name, in lookup order.

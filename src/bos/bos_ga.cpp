@@ -1308,6 +1308,49 @@ void BosGaReleaseBody() {
     Release(&sGaWork->entries[BOS_GA_PART_TORSO]);
 }
 
+namespace {
+
+// Frames of a fall from `z` at `vz` (8.8, z down, `vz` growing by `accel`
+// each frame) until z passes `ground`; a bound keeps a rise that never comes
+// down finite.
+s32 FramesToLand(s32 z, s32 vz, s32 accel, s32 ground) {
+    s32 n = 0;
+    while (z <= ground && n < 600) z += vz, vz += accel, n++;
+    return n;
+}
+
+s32 LandIn(const GaWork* w, const BtlWork* b) {
+    if (w->statePhase != BOS_GA_PHASE_UPDATE) return -1;
+    if (w->state == BOS_GA_STATE_JUMP) {
+        constexpr s32 kCrouch = 0x1800, kLeap = 0x600, kPull = 0x33;
+        const s32 air = FramesToLand(0, -kLeap, kPull, 0);
+        switch (w->step) {
+            case 0: return (kCrouch - b->bossZ) / kPull + 1 + 1 + air;
+            case 1: return 1 + air;
+            case 2: return FramesToLand(b->bossZ, -w->vz, kPull, 0);
+            default: return -1;
+        }
+    }
+    if (w->state == BOS_GA_STATE_BODY_JUMP && w->step == 2) return FramesToLand(b->bossZ, w->vz, w->vzDelta, 0x2600);
+    return -1;
+}
+
+}  // namespace
+
+s32 BosGaBotMove(u32* frames, s32* landIn, s32* x, s32* y) {
+    static struct {
+        u32 since;
+        s32 state;
+    } sSeen = {0, -1};
+    const BtlWork* b = gBtlWork;
+    if (!b || !sGaWork) return -1;
+    if (sGaWork->state != sSeen.state) sSeen = {gFrameCounter, sGaWork->state};
+    *frames = gFrameCounter - sSeen.since;
+    *landIn = LandIn(sGaWork, b);
+    *x = b->bossX, *y = b->bossY;
+    return sGaWork->state;
+}
+
 static void task_bos_ga_0(void* work, const void* arg) {
     Init(static_cast<GaWork*>(work), reinterpret_cast<uintptr_t>(arg) != 0);
 }

@@ -99,5 +99,9 @@ u16 BosGaAtan(s32 ratio);
 u32 BosGaGetAngle(s32 x0, s32 y0, s32 x1, s32 y1);
 void BosGaRequestState(GaWork* w, s32 state);
 void BosGaReleaseBody();
+// The live boss's state (-1 without one in a battle) and since when, the
+// frames before its body, up in the air, comes down (-1 when it is not in
+// the air) and where it stands (8.8), for the automatic player.
+s32 BosGaBotMove(u32* frames, s32* landIn, s32* x, s32* y);
 // Steps a walk would take to a target dx, dy (8.8) away.
 s32 BosGaWalkSteps(s32 dx, s32 dy);

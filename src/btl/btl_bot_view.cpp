@@ -44,6 +44,13 @@ bool IsPlayable(const CardDisplayWork* d) {
     return d->cardDef.get() && !(d->flags & kNotACard);
 }
 
+// The card's face shows the cure spell.
+constexpr u16 kCureKind = 21;
+bool IsCure(const CardDef* def) {
+    return def && def->category == CARD_CATEGORY_MAGIC && !(def->flags & CARD_DEF_FLAG_SUMMON) &&
+           def->kind == kCureKind;
+}
+
 // The player's ring as it shows: the selected card and the cards beside it,
 // with the values printed on them.
 void FillRing(PortBotBattle* out) {
@@ -57,6 +64,7 @@ void FillRing(PortBotBattle* out) {
         out->ringValue = d->value;
         out->ringAttack = d->cardDef.get()->category == CARD_CATEGORY_ATTACK;
         if (out->ringAttack) out->ringKind = d->cardDef.get()->kind;
+        out->ringCure = IsCure(d->cardDef.get());
     }
     const ListPool* ring = d->args.pool.get();
     if (!ring) return;
@@ -69,8 +77,10 @@ void FillRing(PortBotBattle* out) {
                              o->command == CARD_DISP_COMMAND_REMOVE;
         const CardDef* def = o->cardDef.get();
         const int kind = def->category == CARD_CATEGORY_ATTACK ? def->kind : -1;
-        if (!leaving && o->ringIndex == RING_NEXT) out->nextValue = o->value, out->nextKind = kind;
-        if (!leaving && o->ringIndex == RING_PREV) out->prevValue = o->value, out->prevKind = kind;
+        if (!leaving && o->ringIndex == RING_NEXT)
+            out->nextValue = o->value, out->nextKind = kind, out->nextCure = IsCure(def);
+        if (!leaving && o->ringIndex == RING_PREV)
+            out->prevValue = o->value, out->prevKind = kind, out->prevCure = IsCure(def);
     }
 }
 
@@ -244,6 +254,7 @@ void BtlBotBattle(PortBotBattle* out) {
     const BtlObj* player = w->actor;
     if (!player) return;
     out->hasActor = 1;
+    out->hp = player->hp, out->maxHp = player->maxHp;
     FillRing(out);
     FillEnemyCard(w, out);
     FillBreak(w, out);

@@ -11,6 +11,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "port/frame.h"
 #include "port/port.h"
 #include "port/reledge.h"
 #include "port/wideview.h"
@@ -87,7 +88,6 @@ static void LayoutPage(MsgWinWork* w, const u8* text) {
     w->nextText = next;
     w->shownChars = 0;
     w->charTimer = 0;
-    w->glyphsShown = 1;
 }
 
 u8 MsgwinLoadEntry(MsgWinWork* w) {
@@ -102,7 +102,10 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
         const u8* text = GetMessageScriptText(e);
         w->textMissing = !text;
         w->textLoaded = 1;
-        if (!text) return 1;
+        if (!text) {
+            w->shownChars = w->charCount = 0;
+            return 1;
+        }
         if (e->positionIndex != MSG_WIN_POSITION_KEEP) {
             w->position = e->positionIndex;
             w->scrollX = gMsgwinClosedScrollX[w->position];
@@ -116,7 +119,7 @@ u8 MsgwinLoadEntry(MsgWinWork* w) {
             f.command = MSGFACE_COMMAND_FLIP;
         SetMsgfacePortrait(&f, u8(e->portraitId), u8(e->expressionId), w->position);
         LayoutPage(w, text);
-        w->glyphsShown = 0;
+        w->page = 0;
         return 1;
     }
 }
@@ -298,10 +301,13 @@ u8 MsgwinTypeStep(MsgWinWork* w) {
         const MessageScriptEntry* next = NextEntry(w);
         w->nextPosition = next ? u8(next->positionIndex) : 0;
         const TaskDesc* desc = (e->flags & MSG_SCRIPT_FLAG_YES_NO) ? &gTaskDescMsgwaitYesno : &sTaskDescMsgwait;
-        if (TaskCreate(&w->tasks, desc, &w->nextPosition))
+        if (TaskCreate(&w->tasks, desc, &w->nextPosition)) {
             w->waitCreated = 1;
-        else
+            EVT_TRACE("story: event %u message %u page %u shown whole at game frame %u", unsigned(w->eventId),
+                      unsigned(w->scriptIndex), unsigned(w->page), unsigned(PortFrameCount()));
+        } else {
             PortLog("event: no room for the wait icon of event %u", unsigned(w->eventId));
+        }
     }
     return 1;
 }
@@ -323,10 +329,10 @@ u8 MsgwinTypeUpdate(void* work, Task* task) {
         w->waitCreated = 0;
         if (w->nextText) {
             LayoutPage(w, w->nextText);
+            w->page++;
             SetTaskUpdate(task, MsgwinContinueUpdate);
         } else {
             HideMsgGlyphs();
-            w->glyphsShown = 0;
             const MessageScriptEntry* next = NextEntry(w);
             if (next && next->positionIndex == MSG_WIN_POSITION_KEEP) {
                 NextScriptEntry(w);
@@ -370,12 +376,11 @@ static void msgwin_2(void* work) {
     }
     PortDockBg(w->bg, shift);
     gPortSpriteShiftX = shift;
-    if (w->glyphsShown) {
-        if (w->narration && w->palette)
-            DrawMsgGlyphsWithPalette(w->shownChars, w->palette);
-        else
-            DrawMsgGlyphs(w->shownChars);
-    }
+    // Typed glyphs of a laid-out page; none once the page is hidden.
+    if (w->narration && w->palette)
+        DrawMsgGlyphsWithPalette(w->shownChars, w->palette);
+    else
+        DrawMsgGlyphs(w->shownChars);
     TaskPoolDraw(&w->tasks);
     gPortSpriteShiftX = 0;
 }
@@ -693,9 +698,10 @@ static u8 msgwait_yesno_1(void* work, Task* task) {
     return 1;
 }
 
+// The words lie over their box: sprites of one priority come in no set order.
 static void DrawWordLine(const TextSlot* slots, u8 n, ObjPalette* palette, s16 y) {
     s32 width = GetTextSlotsWidth(slots, n);
-    DrawTextSlots(s16(120 - width / 2), y, slots, palette, WAIT_PRIORITY, n);
+    DrawTextSlots(s16(120 - width / 2), y, slots, palette, WAIT_PRIORITY - 1, n);
 }
 
 static void msgwait_yesno_2(void* work) {

@@ -49,8 +49,8 @@ struct MsgWinWork {
     GbaPtr<const u8> nextText;
     u8 nextPosition;  // the wait task's argument
     u8 narration;     // the loaded entry is narration
-    u8 glyphsShown;
-    u8 textMissing;  // the loaded entry's text cannot be read
+    u8 textMissing;   // the loaded entry's text cannot be read
+    u8 page;          // of the entry's text, for the trace
 };
 
 struct MsgFaceWork {

@@ -256,10 +256,10 @@ static void msgwin_2(void* work) {
     gPortSpriteShiftX = 0;
     if (w->parts.boxTiles) {
         MsgwinDrawBox(&w->parts, 120, 80, 10);
-        DrawTextSlots(s16(120 - 5 * w->parts.yesCount), 67, w->parts.yesSlots, w->parts.textPalette, 10,
+        // The words lie over their box: sprites of one priority come in no set order.
+        DrawTextSlots(s16(120 - 5 * w->parts.yesCount), 67, w->parts.yesSlots, w->parts.textPalette, 9,
                       w->parts.yesCount);
-        DrawTextSlots(s16(120 - 5 * w->parts.noCount), 82, w->parts.noSlots, w->parts.textPalette, 10,
-                      w->parts.noCount);
+        DrawTextSlots(s16(120 - 5 * w->parts.noCount), 82, w->parts.noSlots, w->parts.textPalette, 9, w->parts.noCount);
     }
 }
 

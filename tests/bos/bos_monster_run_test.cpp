@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "task_bos_ga",
                                10,
                                1700,
-                               4000,
+                               5000,
                                700,
                                {"STOMP", "THRUST", "ORBIT", "JUMP", "BODY_CHASE", "BODY_DASH", "BODY_JUMP"},
                                "state GIMMICK",

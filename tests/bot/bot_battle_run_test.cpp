@@ -36,7 +36,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     // No keys but the automatic player's; the boss is dealt his defeat after
     // the card cycle's round that used to open the enemy-card list.
-    ChildOptions o = BotBattleOptions(dir, "177", 6000, "2000:battlewin");
+    ChildOptions o = BotBattleOptions(dir, "177", 6000, "2600:battlewin");
     o.env["TAVRO_SHOTS"] = "1900";
     o.terminateWhenLog = UntilBackInLauncher(148);
     const ChildResult r = RunChild(TavroPath(), o);

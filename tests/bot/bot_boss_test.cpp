@@ -669,4 +669,64 @@ TEST(BotBossRules, TheDragonsCardsAreMetWithAStockOfTenToFifteen) {
     ExpectRuleCases(PortBot::BossBlastRule, cases);
 }
 
+// The armour boss: its leap's and its body's hops' landings hurt whoever
+// stands on the floor, so B is held from 12 frames before each; the cure
+// (50) is played once it heals in full, turned to when it shows beside the
+// selected card, and turned past while it would heal less.
+TEST(BotBossRules, TheArmourBossesLandingsAreJumpedAndTheCureKeptTillItHealsInFull) {
+    constexpr const char* kLand = "the armour boss comes down on the floor: jumped over its landing";
+    constexpr const char* kPlay = "hit points a cure's worth down, the cure selected: played";
+    constexpr const char* kToL = "hit points a cure's worth down, the cure beside: the ring turned to it (L)";
+    constexpr const char* kToR = "hit points a cure's worth down, the cure beside: the ring turned to it (R)";
+    constexpr const char* kPast = "the cure selected while it would heal less than its worth: the ring turned past it";
+    constexpr uint16_t A = PORT_BOT_KEY_A, B = PORT_BOT_KEY_B, L = PORT_BOT_KEY_L, R = PORT_BOT_KEY_R;
+    constexpr uint16_t LEFT = PORT_BOT_KEY_LEFT;
+    // Its battle, a limb 30 px right (a swing's reach), `hp` of 80 hit points
+    // left, the ring on a weapon card of 4 with 3 and 2 beside it.
+    auto armour = [](int hp = 80) {
+        PortBotBattle v{1, 1, 1, 30, 0, 0};
+        v.boss = 1, v.battleId = 148, v.hp = hp, v.maxHp = 80;
+        v.ringCard = PORT_BOT_RING_CARD, v.ringValue = 4, v.nextValue = 3, v.prevValue = 2, v.ringOthers = 3;
+        v.armourMove = PORT_BOT_ARMOUR_IDLE;
+        return v;
+    };
+    auto landing = [armour](int move, int in) {
+        return With(armour(), [=](PortBotBattle& v) { v.armourMove = move, v.armourLandIn = in; });
+    };
+    auto cure = [](PortBotBattle v) {
+        v.ringValue = 7, v.ringCure = 1;
+        return v;
+    };
+    auto their = [](PortBotBattle v, int value) {
+        v.enemyCard = 1, v.enemyValue = value;
+        return v;
+    };
+    auto elsewhere = [](PortBotBattle v) {
+        v.battleId = 149;
+        return v;
+    };
+    const KeysCase cases[] = {
+        {"its leap 12 frames before the landing: jumped", landing(PORT_BOT_ARMOUR_JUMP, 12), kLand, B},
+        {"its leap 1 frame before", landing(PORT_BOT_ARMOUR_JUMP, 1), kLand, B},
+        {"its leap 13 frames before: swung on", landing(PORT_BOT_ARMOUR_JUMP, 13), nullptr, A},
+        {"on the floor again", landing(PORT_BOT_ARMOUR_JUMP, -1), nullptr, A},
+        {"its body's hop before the landing", landing(PORT_BOT_ARMOUR_BODY_HOPS, 6), kLand, B},
+        {"another boss's battle", elsewhere(landing(PORT_BOT_ARMOUR_JUMP, 6)), nullptr, A},
+        {"30 of 80: the cure played", cure(armour(30)), kPlay, A},
+        {"31 of 80: it would heal less, turned past", cure(armour(31)), kPast, L},
+        {"30 of 80, the cure beside (L)", With(armour(30), [](PortBotBattle& v) { v.nextCure = 1, v.nextValue = 7; }),
+         kToL, L},
+        {"30 of 80, the cure beside (R)", With(armour(30), [](PortBotBattle& v) { v.prevCure = 1, v.prevValue = 7; }),
+         kToR, R},
+        {"30 of 80, no cure shown: swung on", armour(30), nullptr, A},
+        {"its card of 5 in play: the cure breaks it", their(cure(armour(30)), 5), kPlay, A},
+        {"its card of 8 in play: the cure would be broken, sat out", their(cure(armour(30)), 8), nullptr, LEFT},
+        {"full, its card of 5 in play: the cure breaks it", their(cure(armour()), 5), nullptr, A},
+        {"full, the cure the last card: played", With(cure(armour()), [](PortBotBattle& v) { v.ringOthers = 0; }),
+         nullptr, A},
+        {"full, the cure selected in another battle", elsewhere(cure(armour())), nullptr, A},
+    };
+    ExpectRuleCasesAt(PortBot::BossDodgeRule, 16, cases);
+}
+
 }  // namespace

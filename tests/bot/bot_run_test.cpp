@@ -268,6 +268,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         EXPECT_GE(DistinctColours(shot, 0, shot.w), 16u) << mode << " at frame " << frame;
     }
     EXPECT_NE(ReadShot(dir.path, 200).px, ReadShot(dir.path, 400).px) << "the first notice's two pages";
+    EXPECT_GE(HallStairLandings(ReadShot(dir.path, ShotAtOrAfter(hall0 + 40))), 1) << "the tutorial hall's stair";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
     ASSERT_LE(field, 11300) << "the room's picture is among the shots";
@@ -332,6 +333,9 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
     ASSERT_GT(floorHall.w, 0);
     EXPECT_GE(DistinctColours(floorHall, 0, floorHall.w), 3u) << "the next floor's entrance hall shows";
+    const int inHall = (hall + 40 + 399) / 400 * 400;
+    ASSERT_EQ(ModeAtFrame(log, inHall), "Mode_MapFix") << inHall;
+    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall)), 1) << "the entrance hall's stair at frame " << inHall;
 }
 
 }  // namespace

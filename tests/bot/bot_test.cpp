@@ -1308,6 +1308,70 @@ TEST_F(BotTest, ACellWithNoPointToStandOnIsLeftOutOfThePaths) {
     }
 }
 
+// The only way to a door runs over a cell no one can stand on (a rim under
+// a wall's foot, as below a spur of a higher floor): once that cell was
+// walked again and left out again, the search finds no way; the door is
+// left out of the room's ways (one line) and the other door taken, until
+// the room is made anew.
+TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
+    InRoom(0);
+    sGame.noAimCell = 201;
+    MakeGrid(&sGrid, {"..#.....", "........", "..#....."});
+    sGame.field.roomType = 9, sGame.field.roomSeed = 77;
+    // Room 0 is the floor's exit room, its far door the way into the exit hall.
+    Link(&sGame.floor, 0, 2, PORT_BOT_EXIT_HALL), Link(&sGame.floor, 0, 1, 1);
+    Link(&sGame.floor, 1, 2, 0), Link(&sGame.floor, 1, 0, 4);
+    sGame.floor.roomFlags[0] = sGame.floor.roomFlags[1] = sGame.floor.roomFlags[4] = PORT_BOT_ROOM_VISITED;
+    sGame.floor.exitRoom = 0;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, PORT_BOT_EXIT_HALL};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 0, 1};
+    PlaceAtCell(1, 1);  // held there
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortBotKeys(1201) & (RIGHT | LEFT), RIGHT) << "to the far door first";
+    int side = -1;
+    for (uint32_t frame = 1202; frame < 1500; frame++) {
+        PortBotKeys(frame);
+        side = gPortBot.targetSide;
+    }
+    std::string log = testing::internal::GetCapturedStderr();
+    size_t again = 0;
+    for (size_t at = 0; (at = log.find("they are walked again", at)) != std::string::npos; at++) again++;
+    EXPECT_EQ(again, 1u) << "walked again once a visit\n" << log.substr(0, 2000);
+    EXPECT_NE(log.find("no way to door side 2 of room 0 from cell 1,1: left out of the floor's ways while the room "
+                       "stays as made"),
+              std::string::npos)
+        << log.substr(0, 2000);
+    EXPECT_EQ(side, 1) << "the other door";
+
+    // Next door, the exit room is no goal: its ordinary door is taken, not the one back.
+    sGame.field.room = 1;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, 0};
+    sGame.field.doors[1] = {0, 0, 0, 255};
+    sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 7, 0, 4};
+    sGame.field.roomSeed = 5;
+    PortBotKeys(1500);
+    PortBotKeys(1501);
+    EXPECT_EQ(gPortBot.targetSide, 0);
+
+    // Back in room 0 as it was made: the door is still left out.
+    sGame.field.room = 0;
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 1, PORT_BOT_EXIT_HALL};
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 0, 0, 1};
+    sGame.field.doors[0] = {0, 0, 0, 255};
+    sGame.field.roomSeed = 77;
+    PortBotKeys(1502);
+    PortBotKeys(1503);
+    gPortBot.targetSide = -1;
+    PortBotKeys(1504);
+    EXPECT_EQ(gPortBot.targetSide, 1) << "as made before: still left out";
+
+    // Made anew (another seed): the door is chosen again.
+    sGame.field.roomSeed = 78;
+    gPortBot.targetSide = -1, gPortBot.skipSides = 0;
+    PortBotKeys(1505);
+    EXPECT_EQ(gPortBot.targetSide, 2);
+}
+
 // A ledge one row deep between a 48 px block ('3', its rims 'R' here) and a
 // drop, the door past it: a walk held on its way onto the ledge's rim, which
 // the game's probes do not join to the player's floor, leaves the rim out of

@@ -10,6 +10,7 @@
 #include "brm/brm_lures.h"
 #include "brm/brm_map_task.h"
 #include "brm/brm_mode.h"
+#include "brm_art.h"
 #include "brm_cart.h"
 #include "brm_world_fixture.h"
 #include "engine_reset.h"
@@ -17,6 +18,7 @@
 #include "gba/io_reg.h"
 #include "key.h"
 #include "random.h"
+#include "sprite.h"
 
 namespace {
 
@@ -55,6 +57,17 @@ TEST_F(BrmLuresTest, TrapPostsItsRequestEveryTouchingFrame) {
         EXPECT_EQ(gBrambleRequestX, PX(600));
     }
     EXPECT_EQ(w->action, BRAMBLE_ACTION_SIT) << "sitting, he does not act on it";
+}
+
+// The trap and the pit load 256 bytes of tiles: every graphic of theirs on
+// the test cartridge fits them (a larger one would spill past the slot).
+TEST_F(BrmLuresTest, TrapAndPitGraphicsFitTheirTiles) {
+    for (uint32_t family : {BRM_LURE_ART_TRAP, BRM_LURE_ART_PIT})
+        for (uint32_t g = 0; g < 16; g++) {
+            const uint32_t frame = *GBA_PTR(const uint32_t, BrmFamilyAddr(family) + 4 * g);
+            ASSERT_TRUE(IsRomAddress(frame, 2, 2)) << family << " " << g;
+            EXPECT_LE(GetSpriteTileBytes(GBA_PTR(const u16, frame)), 256u) << family << " graphic " << g;
+        }
 }
 
 TEST_F(BrmLuresTest, PileFallsAfterItsHitsEachWaitingForItsRow) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "bg.h"
 #include "btl_recorders.h"
 #include "evt_assets.h"
+#include "frame_wait.h"
+#include "gba/memory.h"
 #include "gba/io_reg.h"
 #include "port/config.h"
 #include "port/reledge.h"
@@ -29,7 +32,7 @@ MessageScriptEntry Msg(u32 portrait, u32 expression, u32 position, u8 delay, u32
 struct MsgRun {
     StoryTables tables;
     StoryStepper st;
-    explicit MsgRun(std::initializer_list<MessageScriptEntry> script, u16 event = kEvent) {
+    explicit MsgRun(std::vector<MessageScriptEntry> script, u16 event = kEvent) {
         StorySequenceBuilder b;
         b.Track(0, {Kf(0xFFFF, CHARA_MOTION_STAND | CHARA_KEYFRAME_FLAG_END, 120, 100)})
             .Script(script)
@@ -237,6 +240,31 @@ TEST(EvtMsgwin, YesNoStartsOnNoAndTakesUpDownAOrStartAndB) {
     }
 }
 
+TEST(EvtMsgwin, TheChoiceShowsItsWordsAndCursorOverItsBox) {
+    MsgRun r({Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END)});
+    r.Until([&] { return r.Typing(); });
+    r.Tap(kA);
+    r.Tap(kA);  // shows the choice
+    SpriteDrawRecorder rec;
+    r.st.Step();
+    const u16* glyph = GetLatinGlyphFrame();
+    auto at = [&](s16 x, s16 y) {
+        return std::find_if(rec.draws.begin(), rec.draws.end(),
+                            [&](const SpriteDraw& d) { return d.x == x && d.y == y && d.frame != glyph; });
+    };
+    auto box = at(120, 80), cursor = at(88, 78);
+    ASSERT_NE(box, rec.draws.end());
+    ASSERT_NE(cursor, rec.draws.end());
+    EXPECT_LT(cursor->priority, box->priority);
+    int words = 0;
+    for (const SpriteDraw& d : rec.draws) {
+        if (d.frame != glyph || (d.y != 65 && d.y != 80)) continue;  // the lines at y 67 and 82, drawn 2 higher
+        words++;
+        EXPECT_LT(d.priority, box->priority) << "a letter at x " << d.x << " under the box";
+    }
+    EXPECT_GE(words, 4) << "yes and no";
+}
+
 TEST(EvtMsgwin, ANoInEvent68EndsTheEventAtOnce) {
     MsgRun r({Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END)}, 68);
     r.Until([&] { return r.Typing(); });
@@ -272,6 +300,105 @@ TEST(EvtMsgwin, BadEntriesAreRefusedWithOneLineAndSkipped) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    }
+}
+
+// The page's glyphs a person should see: laid out, not hidden, typed so far
+// (a space has none).
+int GlyphsToShow(const MsgWinWork* w) {
+    const TextGlyphSprite* g = GetMsgGlyphSprites();
+    int n = 0;
+    for (int i = 0; g && i < w->shownChars; i++) n += g[i].visible == 1 && g[i].tiles;
+    return n;
+}
+
+// Sprites on screen showing one of the page's glyphs: a glyph's tiles in the
+// palette it is drawn with.
+int GlyphSpritesOnScreen(const MsgWinWork* w) {
+    const TextGlyphSprite* g = GetMsgGlyphSprites();
+    std::set<u16> glyphs;  // palette bank << 12 | tile
+    for (int i = 0; g && i < w->charCount; i++) {
+        const ObjPalette* p = w->narration && w->palette                          ? w->palette.get()
+                              : g[i].useAlternatePalette && g[i].alternatePalette ? g[i].alternatePalette.get()
+                                                                                  : g[i].palette.get();
+        if (g[i].tiles && p) glyphs.insert(u16(p->index << 12 | (g[i].tiles->index & 0x3FF)));
+    }
+    int n = 0;
+    for (int i = 0; i < OAM_ENTRY_COUNT; i++) {
+        const u16* o = GBA_PTR(const u16, OAM_START + 8u * i);
+        if ((o[0] & 0x300) != 0x200 && glyphs.count(o[2] & 0xF3FF)) n++;
+    }
+    return n;
+}
+
+TEST(EvtMsgwin, EveryPageShowsItsGlyphsAsTheyAreTypedAndNoneOnceTheWindowCloses) {
+    constexpr u16 kEnd = MSG_SCRIPT_FLAG_END;
+    struct Case {
+        const char* name;
+        std::vector<MessageScriptEntry> script;
+        int pages;
+        const char* refused;  // the log line of a skipped entry, or null
+    } const kCases[] = {
+        {"narration", {Msg(kNarration, 0, 1, 9, EVT_SCRIPT_TEXT_ADDR(0), 3, kEnd)}, 1, nullptr},
+        {"narration, two pages", {Msg(kNarration, 0, 2, 1, EVT_SCRIPT_TEXT_ADDR(1), 3, kEnd)}, 2, nullptr},
+        {"portrait, one page", {Msg(0, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, kEnd)}, 1, nullptr},
+        {"portrait, two pages", {Msg(0, 0, 0, 1, EVT_SCRIPT_TEXT_ADDR(1), 5, kEnd)}, 2, nullptr},
+        {"yes/no", {Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | kEnd)}, 1, nullptr},
+        {"the next entry keeps the window",
+         {Msg(0, 0, 3, 0, EVT_SCRIPT_TEXT_ADDR(2), 5), Msg(0, 1, 4, 0, EVT_SCRIPT_TEXT_ADDR(2), 12, kEnd)},
+         2,
+         nullptr},
+        {"narration, then a portrait of two pages kept for one more",
+         {Msg(kNarration, 0, 1, 1, EVT_SCRIPT_TEXT_ADDR(0), 20), Msg(0, 0, 0, 1, EVT_SCRIPT_TEXT_ADDR(1), 40),
+          Msg(0, 1, 4, 1, EVT_SCRIPT_TEXT_ADDR(2), 41, kEnd)},
+         4,
+         nullptr},
+        {"after a text that cannot be read",
+         {Msg(5, 0, 1, 0, 0x0A000000u, 3), Msg(0, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(2), 5, kEnd)},
+         1,
+         "no text at 0x0A000000"},
+    };
+    // Every frame, the sprites on screen are the glyphs typed so far.
+    auto play = [](const Case& c) {
+        MsgRun r(c.script);
+        bool yesNo = c.script.back().flags & MSG_SCRIPT_FLAG_YES_NO;
+        int page = 0;
+        bool wrong = false;
+        auto frame = [&](u16 keys = 0) {
+            r.st.Step(1, keys);
+            int shown = GlyphSpritesOnScreen(r.w());
+            int typed = gEventState->msgWinOpen ? GlyphsToShow(r.w()) : 0;  // a closed window shows none
+            if (shown == typed) return;
+            wrong = true;
+            ADD_FAILURE() << "page " << page << ": " << shown << " glyph sprites for " << typed << " typed ("
+                          << int(r.w()->shownChars) << " of " << int(r.w()->charCount) << " characters)";
+        };
+        for (; page < c.pages; page++) {
+            RunFramesWhile([&] { return !r.Waiting() && !wrong; }, frame, 600, "typing the page");
+            if (wrong) return;
+            EXPECT_EQ(r.w()->shownChars, r.w()->charCount);
+            EXPECT_GT(GlyphSpritesOnScreen(r.w()), 10) << "page " << page << ": its words";
+            if (yesNo) {
+                frame(kA);  // the choice
+                frame();
+                EXPECT_EQ(GetEventYesNoCursor(), 1);
+                EXPECT_GT(GlyphSpritesOnScreen(r.w()), 10) << "the question stays over the choice";
+            }
+            frame(kA);
+            RunFramesWhile([&] { return r.Waiting() && !wrong; }, frame, 40, "the wait icon");
+        }
+        RunFramesWhile([&] { return r.w()->scriptIndex != MSG_SCRIPT_NONE && !wrong; }, frame, 40,
+                       "the window closing");
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        play(c);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.refused ? 1 : 0) << err;
+        if (c.refused) {
+            EXPECT_NE(err.find(c.refused), std::string::npos) << err;
+        }
     }
 }
 

@@ -21,8 +21,12 @@ TEST(RoadSummary, CountsFromTheTraceLines) {
         "bot: frame 600 mode mode_title cards 2 floor 2 room 0 story 0 level 3 hp -1\n"
         "story: staff roll starts (first story)\n"
         "story: staff roll end screen closed at music frame 900\n"
-        "story: staff roll starts (second story)\n"
-        "story: movie 4 soft reset at frame 20\n";
+        "story: staff roll soft reset\n"
+        "start: soft reset\n"
+        "story: movie 4 soft reset at frame 20\n"
+        "story: movie 4 soft reset\n"
+        "start: soft reset\n"
+        "story: staff roll starts (second story)\n";
     const RoadSummary s = SummariseRoad(log);
     EXPECT_EQ(s.battlesWon, 2);
     EXPECT_EQ(s.battlesLost, 1) << "a battle that ends on the title";
@@ -34,13 +38,15 @@ TEST(RoadSummary, CountsFromTheTraceLines) {
     EXPECT_EQ(s.frames, 600);
     EXPECT_EQ(s.errorLines, 1);
     EXPECT_EQ(s.staffRolls, 1);
-    EXPECT_EQ(s.softResets, 1);
+    EXPECT_EQ(s.softResets, 2) << "each reset once, whatever asked for it";
+    EXPECT_EQ(s.firstStoryResets, 1);
+    EXPECT_EQ(s.secondStoryResets, 0) << "the second story's roll has had no reset yet";
     EXPECT_EQ(s.firstStoryRolls, 1);
     EXPECT_EQ(s.secondStoryRolls, 1);
     EXPECT_EQ(s.lastMode, "mode_title");
     EXPECT_EQ(FormatRoadSummary(s),
               "road: frames 600 floors 2 rooms 1 battles 2 won 1 lost bosses 1 saves 1 events 1 staff rolls 1 (first 1 "
-              "second 1) soft resets 1 errors 1 last mode mode_title");
+              "second 1) soft resets 2 (after the first story's roll 1, the second's 0) errors 1 last mode mode_title");
 }
 
 }  // namespace

@@ -284,39 +284,59 @@ TEST_F(StateFile, OnlyStatesThisInstallationWroteLoad) {
 }
 
 // A key file that is there but cannot be used is left alone: no state is
-// saved or loaded with another key.
+// saved or loaded with another key. A link to a file that is not there makes
+// no key at its target (a drive not mounted would lose its key).
 TEST_F(StateFile, AKeyFileThatCannotBeReadStopsSavesAndLoads) {
     Save("good.vlst");
     const std::string key = dir.Read("state.key");
+    const std::string target = dir.File("gone/state.key");
+    enum Kind { FILE_OF, FOLDER, DANGLING_LINK };
     struct Case {
         const char* name;
-        std::string contents;  // empty: a folder
+        Kind kind;
+        std::string contents;
         const char* trouble;
     } cases[] = {
-        {"short", key.substr(0, 16), "its key file state.key is damaged"},
-        {"long", key + 'x', "its key file state.key is damaged"},
-        {"empty", std::string(), "its key file state.key is damaged"},
-        {"a folder", std::string(), "its key file state.key cannot be read"},
+        {"short", FILE_OF, key.substr(0, 16), "its key file state.key is damaged"},
+        {"long", FILE_OF, key + 'x', "its key file state.key is damaged"},
+        {"empty", FILE_OF, std::string(), "its key file state.key is damaged"},
+        {"a folder", FOLDER, std::string(), "its key file state.key cannot be read"},
+        {"a link to no file", DANGLING_LINK, std::string(), "its key file state.key cannot be read"},
     };
     Disturb();
     const std::vector<char> disturbed = Machine();
     for (const Case& c : cases) {
-        unlink(dir.File("state.key").c_str());
-        if (std::string(c.name) == "a folder")
-            mkdir(dir.File("state.key").c_str(), 0700);
-        else
-            dir.Write("state.key", c.contents);
+        const std::string path = dir.File("state.key");
+        unlink(path.c_str());
+        if (c.kind == FOLDER) mkdir(path.c_str(), 0700);
+        if (c.kind == DANGLING_LINK) {
+            ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+        }
+        if (c.kind == FILE_OF) dir.Write("state.key", c.contents);
+        testing::internal::CaptureStderr();
         Save("new.vlst");
+        const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: save failed (") + c.trouble + ")") << c.name;
         EXPECT_FALSE(dir.Exists("new.vlst")) << c.name;
+        EXPECT_EQ(log.find("made the key file"), std::string::npos) << c.name << "\n" << log;
         PortStateRequestLoad(dir.File("good.vlst").c_str());
         Serve();
         EXPECT_EQ(std::string(PortUiNoticeText()), std::string("State 1: cannot load (") + c.trouble + ")") << c.name;
         EXPECT_TRUE(Machine() == disturbed) << c.name;
-        if (std::string(c.name) == "a folder")
-            rmdir(dir.File("state.key").c_str());
-        else
+        if (c.kind == FOLDER) {
+            rmdir(path.c_str());
+        } else if (c.kind == DANGLING_LINK) {
+            EXPECT_NE(log.find("state: the key file " + path + " is a link to " + target +
+                               ", which is not there; no key is made in its place"),
+                      std::string::npos)
+                << log;
+            char to[512] = {};
+            EXPECT_EQ(readlink(path.c_str(), to, sizeof to - 1), ssize_t(target.size())) << "the link is left";
+            EXPECT_FALSE(dir.Exists("gone")) << "nothing made at the link's target";
+            unlink(path.c_str());
+        } else {
             EXPECT_EQ(dir.Read("state.key"), c.contents) << c.name << ": left as it was";
+        }
     }
     dir.Write("state.key", key);
     PortStateRequestLoad(dir.File("good.vlst").c_str());

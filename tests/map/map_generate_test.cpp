@@ -108,7 +108,7 @@ TEST_F(MapGenerateTest, NarrowRoomsKeepTheirMainPlatformInside) {
 
 namespace {
 
-// The two-column room of form 10 (golden mapgen_2_10_3010.txt), worked out
+// The two-column room of form 15, worked out
 // by hand: the trace writes only the four corners at rows 16-17; above them
 // rise back-wall faces, below them fall the rims' faces to the bottom.
 TEST_F(MapGenerateTest, TheTwoColumnRoomCheckedByHand) {
@@ -116,7 +116,7 @@ TEST_F(MapGenerateTest, TheTwoColumnRoomCheckedByHand) {
     gMapFloorState.world = 2;
     SeedRandom(3010);
     RandomDrawCounter draws;
-    ASSERT_TRUE(LoadMapForm(10));
+    ASSERT_TRUE(LoadMapForm(15));
     ASSERT_EQ(GetRandomMapWidth(), 2);
     ASSERT_TRUE(MapGenerateRoom(2, MAP_ROOM_ROWS));
     // 1 width; pieces 2 x 126: per column 16 faces above and 45 below with

@@ -18,6 +18,7 @@
 #include "gmk_cart.h"
 #include "key.h"
 #include "map/map_gmk.h"
+#include "map_gmk_assets.h"
 #include "map/map_gmk_tasks.h"
 #include "map/map_menu.h"
 #include "map/map_prize.h"
@@ -418,6 +419,24 @@ TEST_F(GmkTaskTest, TheTutorialDoorOpensOnAMapCardAndEntersTheWorld) {
     EXPECT_FALSE(roomState.flags & ROOM_FLAG_ENTER_WORLD) << "not before it shows open";
     Run(1);
     EXPECT_TRUE(roomState.flags & ROOM_FLAG_ENTER_WORLD);
+}
+
+// Every frame of a kind's frame table on the test cartridge fits the tiles
+// the kind's slot holds: a larger one would spill into the next slot.
+TEST_F(GmkTaskTest, EveryKindsFramesFitItsTiles) {
+    std::vector<const MapGmkDef*> defs = {&gMapGmk01Def, &gMapGmkBarrelDef, &gMapGmk04Def, &gMapGmk05Def,
+                                          &gMapGmk06Def};
+    for (const MapGmkDef& d : gMapGmkDefs) defs.push_back(&d);
+    for (const MapGmkDef& d : gWorldMapGmkDefs) defs.push_back(&d);
+    for (const MapGmkDef* d : defs) {
+        for (u32 f = 0; f < MAP_GMK_FRAME_COUNT; f++) {
+            ASSERT_TRUE(IsRomAddress(d->gfxTable + 4 * f, 4, 4));
+            const u32 frame = *GBA_PTR(const u32, d->gfxTable + 4 * f);
+            ASSERT_TRUE(IsRomAddress(frame, 2, 2));
+            EXPECT_LE(GetSpriteTileBytes(GBA_PTR(const u16, frame)), d->tilesSize)
+                << "tiles at " << std::hex << d->tiles << ", frame " << std::dec << f;
+        }
+    }
 }
 
 }  // namespace

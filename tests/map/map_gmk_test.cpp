@@ -409,6 +409,23 @@ TEST_F(GmkRoomTest, GoldenRoomsGetTheirGoldenGimmicks) {
     EXPECT_EQ(text, GoldenGimmicks()) << "VL_UPDATE_GOLDEN=1 rewrites it";
 }
 
+// The test cartridge's rooms of the guarded chest, the three chests, the
+// hidden chamber and the save point (types 3, 10, 22, 6) have a free 2 x 2
+// block on their base floor for each fixture: none falls back to the centre
+// cell (three chests on one spot). Layouts 2 and 3 (types 9 and 23, and the
+// shop's random form) can leave a narrow main platform that side platforms
+// overlap, as those layouts allow.
+TEST_F(GmkRoomTest, FixturesFindTheirSpotOnTheBaseFloor) {
+    for (int type : {3, 6, 10, 22})
+        for (uint32_t seed = 1; seed <= 8; seed++) {
+            testing::internal::CaptureStderr();
+            const std::string text = FurnishRoomText(2, type, 7000 + seed);
+            const std::string log = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(text.empty()) << type << " " << seed;
+            EXPECT_EQ(log.find("no spot on the base floor"), std::string::npos) << type << " " << seed << "\n" << log;
+        }
+}
+
 TEST_F(GmkRoomTest, TheSameSeedFurnishesTheSameWay) {
     for (int world : {1, 6, 8}) {
         SCOPED_TRACE(world);

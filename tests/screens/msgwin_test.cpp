@@ -3,6 +3,9 @@
 // answer flags over a window's life, persistent windows and replacement.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "btl_recorders.h"
 #include "game_state_services.h"
 #include "gba/io_reg.h"
 #include "heap.h"
@@ -141,6 +144,36 @@ TEST_F(MsgwinTest, YesNoDefaultsAndAnswers) {
         EXPECT_EQ(gMessageWindowOpen, 0);
         EXPECT_EQ(gMessageWindowAnswerYes, k.answer);
     }
+}
+
+// Box and words share no priority: sprites of one priority come in no set
+// order, and letters would fall under the box.
+TEST_F(MsgwinTest, CharacterWindowChoiceWordsLieOverTheBox) {
+    u32 oldBox;
+    memcpy(&oldBox, GBA_PTR(const u8, ROM_MSG_BOX_FRAMES + 4), 4);
+    const u32 boxFrame = FONT_FRAME_BASE + 8;  // a one-piece frame that no glyph draws with
+    PutRom32(ROM_MSG_BOX_FRAMES + 4, boxFrame);
+    task = CreateCardMessageTask(&pool, 0, 64);
+    for (int i = 0; i < 60; i++) Frame();
+    Press(A_BUTTON);  // last page read: the box appears
+    {
+        SpriteDrawRecorder rec;
+        Frame();
+        const SpriteDraw* box = nullptr;
+        for (const SpriteDraw& d : rec.draws)
+            if (d.frame == GBA_PTR(const u16, boxFrame) && d.x == 120 && d.y == 80) box = &d;
+        ASSERT_NE(box, nullptr);
+        int words = 0;
+        for (const SpriteDraw& d : rec.draws) {
+            if (d.frame != GetLatinGlyphFrame() || (d.y != 65 && d.y != 80)) continue;  // the lines, 2 above 67 and 82
+            words++;
+            EXPECT_LT(d.priority, box->priority) << "a letter at x " << d.x << " under the box";
+        }
+        EXPECT_GE(words, 4) << "yes and no";
+    }
+    Frame(A_BUTTON);
+    EXPECT_EQ(FramesToEnd(), 16);
+    PutRom32(ROM_MSG_BOX_FRAMES + 4, oldBox);
 }
 
 TEST_F(MsgwinTest, SystemWindowShowsItsPageWholeAndClosesOnThe16thFrame) {

@@ -65,20 +65,22 @@ struct SrollText : ::testing::Test {
 
 TEST_F(SrollText, GlyphAtPixelSixSpillsIntoTheNextTile) {
     Init();
-    // "D" is 5 wide (3 + 68 % 6); tiles 0 and 1 hold old pixels 0x9.
+    // "D" runs past pixel 7; tiles 0 and 1 hold old pixels 0x9.
     for (int i = 0; i < 16; i++) Tile(0, 0)[i] = 0x99999999u;
+    const u32 wide = SrollCartWidth('D');
+    ASSERT_GT(6 + wide, 8u);
     w->x = 6;
     SrollTextEnqueueChar(w, SrollCartCode('D'));
     EXPECT_EQ(SrollTextProcessNextChar(w), 1);
     for (u32 py = 0; py < 8; py++) {
         for (u32 px = 0; px < 16; px++) {
-            u32 want = px < 6 || px >= 11 ? 9 : Colour(SrollCartPixel(0, 'D', py, px - 6));
+            u32 want = px < 6 || px >= 6 + wide ? 9 : Colour(SrollCartPixel(0, 'D', py, px - 6));
             ASSERT_EQ(Pixel(px, 0, py), want) << px << "," << py;
         }
     }
     EXPECT_EQ(Cell(0, 0), 64);
     EXPECT_EQ(Cell(1, 0), 65);
-    EXPECT_EQ(w->x, 11);
+    EXPECT_EQ(w->x, 6 + wide);
     EXPECT_TRUE(w->flags & SROLL_FLAG_TILEMAP_DIRTY);
 }
 
@@ -86,9 +88,10 @@ TEST_F(SrollText, StringAtPixelHundredClearsAroundItsText) {
     Init();
     for (u32 c = 12; c < 16; c++)
         for (int i = 0; i < 8; i++) Tile(c, 3)[i] = 0x77777777u;
-    const char* text = "Hi";  // 3 + 72 % 6 = 3 and 3 + 105 % 6 = 6 wide
+    const char* text = "Hi";  // ends inside tile column 13
     SrollTextDrawStringAtPixelX(w, 100, 3, text, 1);
     u32 end = 100 + SrollCartWidth('H') + SrollCartWidth('i');
+    ASSERT_LT(end, 112u);
     for (u32 py = 0; py < 8; py++)
         for (u32 px = 96; px < 120; px++) {
             u32 want;
@@ -131,13 +134,13 @@ TEST_F(SrollText, LookupsFallBackToGlyphZeroAndWidthEight) {
     EXPECT_EQ(SrollTextGetGlyphIndex(SrollCartCode('A'), pages), SrollCartGlyph('A'));
     EXPECT_EQ(SrollTextGetGlyphIndex(0x0541, pages), 0u);              // empty page
     EXPECT_EQ(SrollTextGetGlyphIndex(SrollCartCode('|'), pages), 0u);  // no glyph
-    EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('D'), pages, widths, count), 5u);
+    EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('D'), pages, widths, count), SrollCartWidth('D'));
     EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('^'), pages, widths, count), 8u);  // zero width
     EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('A'), pages, nullptr, count), 8u);
     EXPECT_EQ(SrollTextGetGlyphWidth(SrollCartCode('A'), pages, widths, 2), 8u);  // beyond the count
     EXPECT_EQ(SrollTextGetGlyphAddress(SrollCartCode('A'), pages, w->fontGlyphs, 2, 1),
               w->fontGlyphs.get() + SrollCartGlyph('A') * 16);
-    EXPECT_EQ(SrollTextMeasureWidth(w, "DB ^"), 5u + 3u + 4u + 8u);
+    EXPECT_EQ(SrollTextMeasureWidth(w, "DB ^"), SrollCartWidth('D') + SrollCartWidth('B') + SrollCartWidth(' ') + 8u);
     EXPECT_EQ(SrollTextMeasureWidth(w, ""), 0u);
     EXPECT_EQ(ParseLowercaseHexDigit('7'), 7);
     EXPECT_EQ(ParseLowercaseHexDigit('c'), 12);

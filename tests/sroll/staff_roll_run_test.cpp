@@ -44,6 +44,43 @@ size_t PixelsOf(const std::string& path, uint16_t c) {
     return n;
 }
 
+bool NearColour(uint32_t p, uint32_t c) {
+    const uint32_t want[3] = {(c & 31) * 255 / 31, ((c >> 5) & 31) * 255 / 31, ((c >> 10) & 31) * 255 / 31};
+    const uint32_t got[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+    for (int i = 0; i < 3; i++)
+        if (got[i] + 8 < want[i] || got[i] > want[i] + 8) return false;
+    return true;
+}
+
+// Places in the shot where `word` stands in the cartridge's glyphs of `font`,
+// every pixel of each glyph's advance as the glyph has it (face, shadow or
+// neither).
+int WordsInShot(const std::string& path, const char* word, uint32_t font, uint16_t face) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> px = LoadShot(path, &w, &h);
+    const int rows = font == 0 ? 8 : 16;
+    int found = 0;
+    for (int y = 0; y + rows <= h; y++)
+        for (int x = 0; x < w; x++) {
+            bool ok = true;
+            int gx = x;
+            for (const char* c = word; *c && ok; gx += int(SrollCartWidth(uint8_t(*c), font)), c++)
+                for (int r = 0; r < rows && ok; r++)
+                    for (int col = 0; col < int(SrollCartWidth(uint8_t(*c), font)) && ok; col++) {
+                        if (gx + col >= w) {
+                            ok = false;
+                            break;
+                        }
+                        const uint32_t v = SrollCartPixel(font, uint8_t(*c), uint32_t(r), uint32_t(col));
+                        const uint32_t p = px[size_t(y + r) * size_t(w) + size_t(gx + col)];
+                        const bool isFace = NearColour(p, face), isShadow = NearColour(p, SROLL_CART_TEXT_SHADOW);
+                        ok = v == 1 ? isFace : v == 2 ? isShadow : !isFace && !isShadow;
+                    }
+            found += ok;
+        }
+    return found;
+}
+
 class StaffRollRun : public ::testing::TestWithParam<RollRun> {};
 
 TEST_P(StaffRollRun, PlaysEveryPhaseAndSoftResetsOnA) {
@@ -82,6 +119,11 @@ TEST_P(StaffRollRun, PlaysEveryPhaseAndSoftResetsOnA) {
     std::string credits = dir.File("shot_07100.bmp");
     EXPECT_GT(PixelsOf(credits, SROLL_CART_TEXT_FG), 50u) << "text in the foreground colour";
     EXPECT_GT(PixelsOf(credits, SROLL_CART_TEXT_SHADOW), 20u) << "text in the shadow colour";
+    // The first lines read as the cartridge's letters: a heading of the small
+    // font with its shadow, a tall line, a role in the accent colours.
+    EXPECT_GE(WordsInShot(credits, "Staff", 0, SROLL_CART_TEXT_FG), 1) << credits;
+    EXPECT_GE(WordsInShot(credits, "Tall", 1, SROLL_CART_TEXT_FG), 1) << credits;
+    EXPECT_GE(WordsInShot(credits, "Role", 1, SROLL_CART_ACCENT_FG), 1) << credits;
     EXPECT_GT(ColoursIn(dir.File("shot_" + std::string(run.endShot < 10000 ? "0" : "") + std::to_string(run.endShot) +
                                  ".bmp")),
               4u)

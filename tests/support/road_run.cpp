@@ -40,15 +40,28 @@ RoadSummary SummariseRoad(const std::string& log) {
     std::istringstream in(log);
     std::string line;
     int battle = -1;  // the battle whose outcome the next mode tells
+    int rolled = 0;   // the story whose staff roll waits for its reset (1, 2), or 0
     while (std::getline(in, line)) {
         if (IsErrorLine(line)) s.errorLines++;
         if (Starts(line, "trace: floor room ") && line.find(" made: ") != std::string::npos) s.roomsMade++;
         if (Starts(line, "trace: field save written:")) s.savesUsed++;
         if (Starts(line, "story: event ") && line.find(" start") != std::string::npos) s.eventsPlayed++;
         if (Starts(line, "story: staff roll end screen closed")) s.staffRolls++;
-        if (Starts(line, "story: staff roll starts (first story)")) s.firstStoryRolls++;
-        if (Starts(line, "story: staff roll starts (second story)")) s.secondStoryRolls++;
-        if (line.find(" soft reset") != std::string::npos) s.softResets++;
+        if (Starts(line, "story: staff roll starts (first story)")) {
+            s.firstStoryRolls++;
+            rolled = 1;
+        }
+        if (Starts(line, "story: staff roll starts (second story)")) {
+            s.secondStoryRolls++;
+            rolled = 2;
+        }
+        // The start-up's line, once a reset; the lines of what asked for it
+        // ("story: staff roll soft reset", a movie's) are not counted.
+        if (Starts(line, "start: soft reset")) {
+            s.softResets++;
+            if (rolled) (rolled == 1 ? s.firstStoryResets : s.secondStoryResets)++;
+            rolled = 0;
+        }
         if (Starts(line, "bot: frame ")) {
             s.frames = atoi(line.c_str() + 11);
             const size_t at = line.find(" floor ");
@@ -76,7 +89,8 @@ std::string FormatRoadSummary(const RoadSummary& s) {
     o << "road: frames " << s.frames << " floors " << s.floorsCleared << " rooms " << s.roomsMade << " battles "
       << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves " << s.savesUsed
       << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first " << s.firstStoryRolls
-      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets << " errors " << s.errorLines
-      << " last mode " << s.lastMode;
+      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets << " (after the first story's roll "
+      << s.firstStoryResets << ", the second's " << s.secondStoryResets << ") errors " << s.errorLines << " last mode "
+      << s.lastMode;
     return o.str();
 }

@@ -15,10 +15,11 @@ struct RoadSummary {
     int eventsPlayed = 0;
     int frames = 0;  // the last status line's frame
     int errorLines = 0;
-    int staffRolls = 0;                             // end screens closed
-    int firstStoryRolls = 0, secondStoryRolls = 0;  // staff rolls started, by story
-    int softResets = 0;
-    std::string lastMode;  // the last mode the harness named
+    int staffRolls = 0;                               // end screens closed
+    int firstStoryRolls = 0, secondStoryRolls = 0;    // staff rolls started, by story
+    int softResets = 0;                               // "start: soft reset": one line a reset
+    int firstStoryResets = 0, secondStoryResets = 0;  // resets that came next after that story's staff roll
+    std::string lastMode;                             // the last mode the harness named
 };
 
 // The run's options: headless, TAVRO_BOT and TAVRO_FAST, the mode, field and
@@ -28,5 +29,5 @@ struct RoadSummary {
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
 // One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N
-// second N) ...".
+// second N) soft resets N (after the first story's roll N, the second's N) ...".
 std::string FormatRoadSummary(const RoadSummary& s);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "engine_reset.h"
 #include "evt/evt_seq.h"
@@ -74,8 +75,8 @@ StorySequenceBuilder& StorySequenceBuilder::Cues(std::initializer_list<EvSoundCu
     cues_ = c;
     return *this;
 }
-StorySequenceBuilder& StorySequenceBuilder::Script(std::initializer_list<MessageScriptEntry> entries) {
-    script_ = entries;
+StorySequenceBuilder& StorySequenceBuilder::Script(std::vector<MessageScriptEntry> entries) {
+    script_ = std::move(entries);
     return *this;
 }
 StorySequenceBuilder& StorySequenceBuilder::NoCues() {

@@ -25,8 +25,7 @@ struct StorySequenceBuilder {
     StorySequenceBuilder& Track(u8 chara, std::initializer_list<EventCharaKeyframe> keyframes);
     StorySequenceBuilder& Camera(std::initializer_list<EventCameraKeyframe> keyframes);
     StorySequenceBuilder& Cues(std::initializer_list<EvSoundCue> cues);
-    StorySequenceBuilder& Script(
-        std::initializer_list<MessageScriptEntry> entries);  // default: one entry that never shows
+    StorySequenceBuilder& Script(std::vector<MessageScriptEntry> entries);  // default: one entry that never shows
     StorySequenceBuilder& NoCues();
     StorySequenceBuilder& Effects(std::initializer_list<EventBgEffectEntry> entries);
     StorySequenceBuilder& EndFrame(u16 frame);

@@ -34,7 +34,15 @@ constexpr uint8_t kTextColours[6][2][3] = {
 
 uint16_t Rgb(const uint8_t (&c)[3]) { return uint16_t((c[0] >> 3) | (c[1] >> 3) << 5 | (c[2] >> 3) << 10); }
 
-uint32_t Unicode(uint32_t code) { return code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code; }
+// The overlay's marks below 0x20: the arrows up, down, left, right and a circle.
+constexpr uint16_t kMarks[5] = {0x2191, 0x2193, 0x2190, 0x2192, 0x25CB};
+constexpr uint32_t kFirstMark = 10;
+
+uint32_t Unicode(uint32_t code) {
+    if (code >= kFirstMark && code < kFirstMark + 5) return kMarks[code - kFirstMark];
+    if (code < 0x20) return 0;
+    return code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code;
+}
 
 // Renders one character as a 1-bit bitmap at most `maxWidth` wide; false when
 // the face has no such glyph.
@@ -82,7 +90,7 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
         int left = 0, top = 0;
         // The face keeps the advance's last column for its shadow.
         const int maxWidth = std::max(1, int(widths->widths[c]) - 2);
-        if (c > 0x20 && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
+        if (c != 0x20 && Unicode(c) && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
             const int x0 = std::max(0, std::min(left, maxWidth - int(bm.width)));
             for (unsigned y = 0; y < bm.rows; y++)
                 for (unsigned x = 0; x < bm.width; x++) {
@@ -104,4 +112,28 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
     return true;
+}
+
+int GlyphsInPicture(const SyntheticCart& cart, uint32_t code, const std::vector<uint32_t>& px, int w, int h,
+                    uint32_t face) {
+    std::vector<std::pair<int, int>> ink;
+    const uint8_t* tiles = &cart.bytes[ROM_MSG_LATIN_FONT_TILES - 0x08000000u + GLYPH_TILE_BYTES * code];
+    for (int cy = 3; cy <= 12; cy++)
+        for (int cx = 0; cx < kCell; cx++) {
+            const uint8_t byte = tiles[((cy / 8) * 2 + cx / 8) * 32 + (cy % 8) * 4 + (cx % 8) / 2];
+            if (((cx & 1) ? byte >> 4 : byte & 0xF) == 1) ink.push_back({cx, cy - 3});
+        }
+    if (ink.empty()) return 0;
+    int found = 0;
+    for (int y = 0; y + 10 <= h; y++)
+        for (int x = 0; x + kCell <= w; x++) {
+            bool all = true;
+            for (const auto& [dx, dy] : ink)
+                if ((px[size_t(y + dy) * size_t(w) + size_t(x + dx)] & 0xFFFFFF) != (face & 0xFFFFFF)) {
+                    all = false;
+                    break;
+                }
+            found += all;
+        }
+    return found;
 }

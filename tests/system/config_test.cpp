@@ -95,6 +95,10 @@ TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
         const char* line;  // "" when nothing is to be said
     };
     PortConfig& c = gPortConfig;
+    const std::string longLine = "pad_a=" + std::string(42, '\x02') + "\n";
+    std::string longNote = "Settings: pad_a=";
+    for (int i = 0; i < 40; i++) longNote += "\\x02";
+    longNote += " is not a whole number; using its default 0";
     const Case cases[] = {
         {"kb_a=notakey\n", &c.keys[PORT_ACTION_A][0], 120,
          "Settings: kb_a=notakey is not a whole number; using its default key \"X\""},
@@ -114,6 +118,12 @@ TEST_F(ConfigTest, RefusedValuesAreLoggedOnce) {
         {"master_volume=50\nmaster_volume=70\n", &c.masterVolume, 70,
          "Settings: master_volume is given more than once; the last value counts"},
         {"volume=5\n", &c.masterVolume, 100, "Settings: unknown key \"volume\" ignored"},
+        // Bytes that are not printable reach the log escaped, never raw.
+        {"vol\x01ume\x1b[2J=5\n", &c.masterVolume, 100, "Settings: unknown key \"vol\\x01ume\\x1b[2J\" ignored"},
+        {"master_volume=4\x7f\xff\t0\n", &c.masterVolume, 4,
+         "Settings: master_volume=4\\x7f\\xff\\x090 is not a whole number (0-100); using 4"},
+        // A long value is cut at 40 bytes of the file, escaped whole.
+        {longLine.c_str(), &c.pad[PORT_ACTION_A], 0, longNote.c_str()},
         {"master_volume= 40 \n", &c.masterVolume, 40, ""},
     };
     for (const Case& k : cases) {

@@ -42,6 +42,12 @@ TEST(Startup, FailedStartsSayWhy) {
          "FATAL: Velmark Lumens: Ledger of Echoes (Europe) ROM not found.",
          "Looked for baserom.gba, roms/Q4XP.gba and *.gba in @/.\n"
          "Place your cartridge dump (Q4XP, 32 MiB) in that data folder as \"baserom.gba\"."},
+        {"empty --rom",
+         [](const TempDir& d, ChildOptions& o) {
+             ASSERT_TRUE(SyntheticCart().WriteFile(d.File("baserom.gba")));
+             o.args.insert(o.args.end(), {"--rom", ""});
+         },
+         1, "FATAL: The cartridge dump given with --rom is empty. Name a file.", ""},
         {"missing --rom", givenRom("missing.gba"), 1, "FATAL: The chosen cartridge dump was not found.",
          "@/missing.gba: not found."},
         {"wrong size",

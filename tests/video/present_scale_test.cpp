@@ -26,6 +26,7 @@ TEST(PresentScale, MatchesSdlLinearStretchOfTheRepeatedPicture) {
         {7, 5, 3, 16, 9},                                     // small, edges clamped on both sides
         {9, 6, 2, 10, 7},                                     // barely above the repeated size
         {8, 8, 1, 5, 3},                                      // smaller than the source
+        {20, 10, 1, 203, 125},                                // twelve output rows a pair of source rows
     };
     uint32_t seed = 12345;
     for (const Case& c : cases) {

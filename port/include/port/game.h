@@ -116,6 +116,28 @@ struct PortBotBattle {
     // points moved since the last frame (1/256 px; 0 when it was not seen
     // there then): in the dragon's battle such a body is a fire on the floor.
     int minionVx = 0, minionVy = 0;
+    // The player's hit points and their maximum, as its gauge shows them.
+    int hp = 0, maxHp = 0;
+    // The selected card and the ones L and R turn to show the cure spell.
+    int ringCure = 0, nextCure = 0, prevCure = 0;
+    // The armour boss's move as its pose shows it (PortBotArmourMove) and the
+    // frames since it began; the frames before its body, up in the air, comes
+    // down (-1 when it is not in the air); where its body stands.
+    int armourMove = 0, armourMoveFrames = 0;
+    int armourLandIn = -1;
+    int armourDx = 0, armourDy = 0;
+};
+// The armour boss's moves: its hands thrust or circle, its feet stomp and
+// march, it leaps onto the player, or (its limbs gone) its body rushes or hops.
+enum PortBotArmourMove {
+    PORT_BOT_ARMOUR_NONE,
+    PORT_BOT_ARMOUR_IDLE,
+    PORT_BOT_ARMOUR_STOMP,
+    PORT_BOT_ARMOUR_THRUST,
+    PORT_BOT_ARMOUR_ORBIT,
+    PORT_BOT_ARMOUR_JUMP,
+    PORT_BOT_ARMOUR_BODY_RUSH,
+    PORT_BOT_ARMOUR_BODY_HOPS,
 };
 enum PortBotDragonMove { PORT_BOT_DRAGON_IDLE, PORT_BOT_DRAGON_BITE, PORT_BOT_DRAGON_QUAKE, PORT_BOT_DRAGON_BREATH };
 enum PortBotRingCard { PORT_BOT_RING_NONE, PORT_BOT_RING_CARD, PORT_BOT_RING_RELOAD, PORT_BOT_RING_RELOADED };

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "port/port.h"
+
 namespace PortBot {
 
 uint16_t Toward(int dx, int dy, int deadZone) {
@@ -465,8 +467,46 @@ constexpr FightRow kLiftRows[] = {
      }},
 };
 
+// The armour boss. Its leap lands on the spot the player stood on and its
+// body's hops shake the floor: the landing hurts whoever stands on the floor
+// then, so a person jumps just before it comes down (B held from 12 frames
+// before the landing). Its blows cost a level-1 player some 7 of 80 hit
+// points, so the cure (50) matters: a person plays it once it would heal in
+// full, turning the ring to it when it shows beside the selected card, and
+// turns the ring past it while it would heal less.
+constexpr int kArmourBattle = 148;
+constexpr int kLeapBefore = 12;
+constexpr int kCureHeals = 50;
+bool ArmourLanding(const PortBotBattle& v) { return v.armourLandIn >= 1 && v.armourLandIn <= kLeapBefore; }
+bool CureHealsInFull(const PortBotBattle& v) { return v.maxHp > 0 && v.hp <= v.maxHp - kCureHeals; }
+// The cure is played against no card of the other side that it does not beat.
+bool CureGoesIn(const PortBotBattle& v, int value) { return !v.enemyCard || BeatsCard(value, v.enemyValue); }
+constexpr FightRow kArmourRows[] = {
+    {kArmourBattle, "the armour boss comes down on the floor: jumped over its landing", ArmourLanding,
+     [](uint32_t, const PortBotBattle&) { return uint16_t(PORT_BOT_KEY_B); }},
+    {kArmourBattle, "hit points a cure's worth down, the cure selected: played",
+     [](const PortBotBattle& v) {
+         return CureHealsInFull(v) && v.ringCard == PORT_BOT_RING_CARD && v.ringCure && CureGoesIn(v, v.ringValue);
+     },
+     [](uint32_t frame, const PortBotBattle&) { return uint16_t((frame & 1) == 0 ? PORT_BOT_KEY_A : 0); }},
+    {kArmourBattle, "hit points a cure's worth down, the cure beside: the ring turned to it (L)",
+     [](const PortBotBattle& v) { return CureHealsInFull(v) && v.nextCure && CureGoesIn(v, v.nextValue); },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
+    {kArmourBattle, "hit points a cure's worth down, the cure beside: the ring turned to it (R)",
+     [](const PortBotBattle& v) { return CureHealsInFull(v) && v.prevCure && CureGoesIn(v, v.prevValue); },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_R); }},
+    {kArmourBattle, "the cure selected while it would heal less than its worth: the ring turned past it",
+     [](const PortBotBattle& v) {
+         return !CureHealsInFull(v) && v.maxHp > 0 && !v.enemyCard && v.ringCard == PORT_BOT_RING_CARD && v.ringCure &&
+                v.ringOthers > 0;
+     },
+     [](uint32_t frame, const PortBotBattle&) { return RingTurnTap(frame, PORT_BOT_KEY_L); }},
+};
+
 const FightRow* DodgeRowFor(const PortBotBattle& v) {
     if (!v.hasActor || v.tutorial) return nullptr;
+    for (const FightRow& row : kArmourRows)
+        if (row.battle == v.battleId && row.when(v)) return &row;
     for (const FightRow& row : kDodgeRows)
         if (row.battle == v.battleId && row.when(v)) return &row;
     for (const FightRow& row : kSlideDodgeRows)
@@ -828,6 +868,12 @@ bool BossDodgeKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys) {
     const FightRow* row = DodgeRowFor(v);
     if (!row) return false;
     *keys = row->keys(frame, v);
+    // One line each time an armour boss row takes over.
+    static const FightRow* sLogged;
+    static uint32_t sLoggedFrame;
+    if (row->battle == kArmourBattle && (row != sLogged || frame - sLoggedFrame > 1))
+        PortLog("bot: frame %u armour boss: %s", unsigned(frame), row->what);
+    sLogged = row, sLoggedFrame = frame;
     // Walking and turning among the summoned bodies must not dodge.
     if (row->battle == kThreeBodyBattle) *keys = pit::NoDoubleTap(frame, *keys);
     return true;

@@ -137,6 +137,13 @@ struct PortBotState {
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
     uint16_t fellCount[PORT_BOT_ROOMS] = {};
+    bool fallsWalkedAgain = false;  // the cells left out were walked again in this visit
+    // Doors with no way to them from the part of their room the player
+    // stood in, by room (a bit a side), for the floor while the room stays
+    // as it was made (its seed and type); the frames of no way in a row.
+    uint8_t noWaySides[PORT_BOT_ROOMS] = {};
+    uint32_t noWayRoom[PORT_BOT_ROOMS] = {};
+    int noWayFrames = 0;
     // The cell the path asked for from the last floor cell, and the moves
     // (from, to) fallen off by room once their cells are walked again.
     int groundNext = -1;

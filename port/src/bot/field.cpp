@@ -528,6 +528,8 @@ uint16_t Detour(Frame& f, int dx, int dy, int dist) {
     return keys;
 }
 
+void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
+
 // The door to walk to with the sides in `skip` left out (a door the room
 // does not hold, or a sealed one, is always left out).
 int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
@@ -536,6 +538,8 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
             skip |= uint8_t(1u << s);
     PortBotField open = fl;
     PortBotFloor f = Floor();
+    LeaveOutNoWaySides(fl, &f);
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) skip |= gPortBot.noWaySides[fl.room];
     for (int s = 0; s < 4; s++) {
         if (!(skip & (1u << s))) continue;
         open.doors[s].flags = 0;
@@ -858,7 +862,7 @@ void BlockCells(int room) {
 // again without them; when that finds no way either, they stay (-1 while
 // it runs).
 int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return 0;
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room] || gPortBot.fallsWalkedAgain) return 0;
     for (int i = 0; i < sGrid.cols * sGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         sGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
     const int path = PortBot::NextCellWithin(sGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
@@ -871,7 +875,54 @@ int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* j
             unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
     memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
     gPortBot.fellCount[room] = 0;
+    gPortBot.fallsWalkedAgain = true;
     return path;
+}
+
+// The room as it was made: a door with no way to it is known for that room.
+uint32_t RoomMake(const PortBotField& fl) { return fl.roomSeed * 31u + uint32_t(fl.roomType) + 1u; }
+
+// No way to the door from where the player stands on the ground once the
+// cells left out were walked again in this visit and left out again (the
+// only way ran over a cell no one stands on or that was fallen off), for
+// kNoWayFrames in a row: the door is left out of the floor's ways from this
+// room while the room stays as made, with one log line. True when it was.
+constexpr int kNoWayFrames = 120;
+
+bool NoteNoWay(const Frame& f, int side, bool way) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    if (way || f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS || !st.fallsWalkedAgain || !st.fellCount[room]) {
+        st.noWayFrames = 0;
+        return false;
+    }
+    if (++st.noWayFrames < kNoWayFrames) return false;
+    st.noWayFrames = 0;
+    if (st.noWayRoom[room] != RoomMake(f.field)) st.noWaySides[room] = 0, st.noWayRoom[room] = RoomMake(f.field);
+    st.noWaySides[room] |= uint8_t(1u << side);
+    st.skipSides |= uint8_t(1u << side);
+    st.targetSide = -1;
+    PortLog(
+        "bot: frame %u no way to door side %d of room %d from cell %d,%d: left out of the floor's ways while the "
+        "room stays as made",
+        unsigned(f.frame), side, room, f.cellX, f.cellY);
+    return true;
+}
+
+// The sides with no way to them, unlinked in the floor's ways (those of
+// the player's own room while it stays as made), the exit room's way into
+// the exit hall with its goal.
+void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f) {
+    PortBotState& st = gPortBot;
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.noWayRoom[fl.room] != RoomMake(fl)) st.noWaySides[fl.room] = 0;
+    if (!f->valid) return;
+    for (int r = 0; r < PORT_BOT_ROOMS; r++)
+        for (int s = 0; s < 4; s++) {
+            if (!(st.noWaySides[r] & (1u << s))) continue;
+            // The exit room is no goal while its way out is left out.
+            if (f->links[r][s] == PORT_BOT_EXIT_HALL && f->exitRoom == r) f->exitRoom = 255;
+            f->links[r][s] = 255;
+        }
 }
 
 // No way on from the floor beside the player while it stands on an open
@@ -1345,6 +1396,7 @@ uint16_t SeekDoor(Frame& f) {
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (path >= 0 && NoteNoWay(f, side, path > 0)) return 0;
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
         if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
         return 0;
@@ -1636,12 +1688,15 @@ uint16_t RoomKeys(Frame& f) {
             memset(st.fellFrom, 0, sizeof st.fellFrom);
             memset(st.fellCount, 0, sizeof st.fellCount);
             memset(st.fellMoveCount, 0, sizeof st.fellMoveCount);
+            memset(st.noWaySides, 0, sizeof st.noWaySides);
             memset(st.padFlightCount, 0, sizeof st.padFlightCount);
             memset(st.triedSide, 0, sizeof st.triedSide);
             memset(st.cardWait, 0, sizeof st.cardWait);
             memset(st.eventTried, 0, sizeof st.eventTried);
         }
         st.targetSide = -1;
+        st.fallsWalkedAgain = false;
+        st.noWayFrames = 0;
         st.padFrom = st.padLastFrom = -1;
         st.skipSides = 0;
         st.saveUsed = 0;

@@ -200,8 +200,9 @@ static void SyncFolderOf(const std::string& path) {
 }
 
 // Writes a new key to a temporary file of this process and links it in
-// place; when another program made the key first, its key stays.
-static bool MakeKey(const std::string& path, int* error) {
+// place; when another program made the key first, its key stays (*made 0).
+static bool MakeKey(const std::string& path, int* error, bool* made) {
+    *made = false;
     u8 key[PORT_STATE_KEY_SIZE];
     if (RAND_bytes(key, sizeof key) != 1) {
         *error = EIO;
@@ -218,9 +219,15 @@ static bool MakeKey(const std::string& path, int* error) {
         *error = errno;
     }
     // A folder without hard links (some removable drives) takes a rename.
-    if (ok && link(tmp.c_str(), path.c_str()) != 0 && errno != EEXIST && rename(tmp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        *error = errno;
+    if (ok && link(tmp.c_str(), path.c_str()) == 0) {
+        *made = true;
+    } else if (ok && errno != EEXIST) {
+        if (rename(tmp.c_str(), path.c_str()) == 0) {
+            *made = true;
+        } else {
+            ok = false;
+            *error = errno;
+        }
     }
     unlink(tmp.c_str());
     if (ok) SyncFolderOf(path);
@@ -234,17 +241,29 @@ static KeyResult ReadKey(u8* key) {
     std::vector<unsigned char> bytes;
     PortFileCheck check;
     bool read = PortFileReadWhole(path.c_str(), &bytes, 4 * PORT_STATE_KEY_SIZE, &check);
-    if (!read && check.status == PORT_FILE_MISSING) {
+    // A link whose file is not there reads as missing; a key made in its
+    // place would be lost once the file comes back (a drive not mounted).
+    char target[512];
+    ssize_t linked = -1;
+    if (!read && check.status == PORT_FILE_MISSING &&
+        (linked = readlink(path.c_str(), target, sizeof target - 1)) >= 0) {
+        target[linked] = 0;
+        PortLog("state: the key file %s is a link to %s, which is not there; no key is made in its place", path.c_str(),
+                target);
+    } else if (!read && check.status == PORT_FILE_MISSING) {
         int error = 0;
-        if (!MakeKey(path, &error)) {
+        bool made = false;
+        if (!MakeKey(path, &error, &made)) {
             PortLog("state: could not make the key file %s (%s)", path.c_str(), strerror(error));
             return KEY_NOT_MADE;
         }
-        PortLog("state: made the key file %s", path.c_str());
+        if (made) PortLog("state: made the key file %s", path.c_str());
         read = PortFileReadWhole(path.c_str(), &bytes, 4 * PORT_STATE_KEY_SIZE, &check);
     }
     KeyResult result = KEY_OK;
-    if (!read) {
+    if (linked >= 0) {
+        result = KEY_UNREADABLE;
+    } else if (!read) {
         PortLog("state: the key file %s is %s", path.c_str(), PortFileCheckText(check).c_str());
         result = KEY_UNREADABLE;
     } else if (bytes.size() != PORT_STATE_KEY_SIZE) {

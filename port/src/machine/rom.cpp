@@ -155,6 +155,7 @@ void PortRomTableCacheWrite(const void* data, uint32_t size) {
 }
 
 int PortRomLoad() {
+    if (gPortRomPath && !gPortRomPath[0]) PortFatal("The cartridge dump given with --rom is empty. Name a file.");
     if (gPortRomPath) {
         char why[200];
         RomRefusal kind = TryRomKind(gPortRomPath, why, sizeof why);

@@ -259,6 +259,23 @@ static std::string Trimmed(const char* s) {
     return t;
 }
 
+// Up to `max` bytes of the file as the log shows them: a byte that is not
+// printable ASCII as \xNN, so no control byte reaches the log raw.
+static std::string Shown(const char* s, size_t length, size_t max) {
+    std::string shown;
+    for (size_t i = 0; i < length && i < max; i++) {
+        const unsigned char b = (unsigned char)s[i];
+        if (b >= 0x20 && b < 0x7F) {
+            shown += char(b);
+        } else {
+            char hex[5];
+            snprintf(hex, sizeof hex, "\\x%02x", b);
+            shown += hex;
+        }
+    }
+    return shown;
+}
+
 // A whole decimal integer with an optional sign and nothing else.
 static bool IsWholeNumber(const std::string& t) {
     size_t i = t.size() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
@@ -275,7 +292,7 @@ static long long sLineNotes;
 
 [[gnu::format(printf, 1, 2)]] static void LineNote(const char* format, ...) {
     if (sLineNotes++ >= kLineNotesShown) return;
-    char text[160];
+    char text[256];  // a note's file text is at most 40 bytes, 160 escaped
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
@@ -317,18 +334,19 @@ static void ApplyLine(char* line) {
             const char* why = !number ? "is not a whole number" : "is out of range";
             if (RefusalTakesDefault(k, HasLeadingNumber(text))) {
                 *k.value = DefaultOf(k);
-                LineNote("Settings: %s=%.40s %s; using its default %s", k.name, text.c_str(), why,
-                         ValueText(k, *k.value).c_str());
+                LineNote("Settings: %s=%s %s; using its default %s", k.name,
+                         Shown(text.data(), text.size(), 40).c_str(), why, ValueText(k, *k.value).c_str());
                 return;
             }
             if (v < k.min) v = k.min;
             if (v > k.max) v = k.max;
             *k.value = int(v);
-            LineNote("Settings: %s=%.40s %s (%d-%d); using %d", k.name, text.c_str(), why, k.min, k.max, *k.value);
+            LineNote("Settings: %s=%s %s (%d-%d); using %d", k.name, Shown(text.data(), text.size(), 40).c_str(), why,
+                     k.min, k.max, *k.value);
             return;
         }
     }
-    LineNote("Settings: unknown key \"%.*s\" ignored", int(keyLen > 40 ? 40 : keyLen), keyStart);
+    LineNote("Settings: unknown key \"%s\" ignored", Shown(keyStart, keyLen, 40).c_str());
 }
 
 // An older file (a hand-written one has no config_version) is migrated:

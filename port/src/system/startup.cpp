@@ -224,7 +224,7 @@ static void LogHeader() {
     PortLog("Data folder: %s", folder[0] ? folder : "(the current folder)");
     PortLog("Settings file: %s", PortConfigPath(PORT_CONFIG_FILE));
     if (gPortRomPath)
-        PortLog("Dump: %s (given with --rom)", gPortRomPath);
+        PortLog("Dump: %s (given with --rom)", gPortRomPath[0] ? gPortRomPath : "(an empty name)");
     else
         PortLog("Dump: looked for in the data folder (baserom.gba, roms/Q4XP.gba, *.gba)");
 }

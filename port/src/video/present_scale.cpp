@@ -183,6 +183,45 @@ AVX2 int BlendRowsAvx2(const uint16_t* a, const uint16_t* b, int f, int dw, uint
     }
     return x;
 }
+
+// The output rows one pair of spread rows blends, eight pixels at a time:
+// the pair is unpacked once per eight pixels and kept in registers for every
+// row. Per 128-bit half (two pixels) the lanes are reordered so that the
+// first unpacked vector holds the (a, b) pairs of channels 0 and 2 and the
+// second those of 1 and 3. The weights are four times the blend's, so each
+// sum's bits 16-23 are the blend shifted down 14: the first vector's sums
+// shifted down into the even 16-bit lanes, the second's kept in the odd
+// ones, in pixel order. Returns how many pixels of each row it did.
+constexpr int kRunMax = 8;
+
+AVX2 inline __m256i Load(const uint16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+AVX2 inline __m256i PairedFour(__m256i lo, __m256i hi, __m256i w) {
+    return _mm256_blend_epi16(_mm256_srli_epi32(_mm256_madd_epi16(lo, w), 16), _mm256_madd_epi16(hi, w), 0xAA);
+}
+
+AVX2 int BlendRunAvx2(const uint16_t* a, const uint16_t* b, const int* f, int n, int dw, uint32_t* out, int outStride) {
+    // Lanes c0 c1 c2 c3 of two pixels to p0c0 p0c2 p1c0 p1c2 p0c1 p0c3 p1c1 p1c3.
+    const __m256i order = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15, 0, 1, 4, 5, 8, 9, 12,
+                                           13, 2, 3, 6, 7, 10, 11, 14, 15);
+    __m256i w[kRunMax];
+    for (int i = 0; i < n; i++) w[i] = _mm256_set1_epi32(int(uint32_t(4 * (kOne - f[i])) | uint32_t(4 * f[i]) << 16));
+    int x = 0;
+    for (; x + 8 <= dw; x += 8) {
+        const __m256i a0 = _mm256_shuffle_epi8(Load(a + x * 4), order),
+                      b0 = _mm256_shuffle_epi8(Load(b + x * 4), order);
+        const __m256i a1 = _mm256_shuffle_epi8(Load(a + x * 4 + 16), order);
+        const __m256i b1 = _mm256_shuffle_epi8(Load(b + x * 4 + 16), order);
+        const __m256i lo0 = _mm256_unpacklo_epi16(a0, b0), hi0 = _mm256_unpackhi_epi16(a0, b0);
+        const __m256i lo1 = _mm256_unpacklo_epi16(a1, b1), hi1 = _mm256_unpackhi_epi16(a1, b1);
+        for (int i = 0; i < n; i++) {
+            const __m256i v = _mm256_packus_epi16(PairedFour(lo0, hi0, w[i]), PairedFour(lo1, hi1, w[i]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + size_t(i) * outStride + x),
+                                _mm256_permute4x64_epi64(v, 0xD8));
+        }
+    }
+    return x;
+}
 #endif
 
 void BlendRows(const uint16_t* a, const uint16_t* b, int f, int dw, uint32_t* out) {
@@ -267,28 +306,50 @@ void PortSharpScale(const uint32_t* src, int stride, int w, int h, int k, uint32
     };
     const Tap* prev = nullptr;
     int lastFlat = -1;                             // the one source row the last output row shows, -1 when blended
-    const auto write = [&](int y, const Tap& r) {  // output row y
+    const auto write = [&](int y, const Tap& r) {  // output row y and any it did with it; how many
         uint32_t* o = out + size_t(y) * outStride;
         if (prev && prev->a == r.a && prev->b == r.b && prev->frac == r.frac) {
             memcpy(o, o - outStride, size_t(dw) * 4);
-            return;
+            return 1;
         }
         prev = &r;
         const int flat = !r.frac || same(r.a, r.b) ? r.a : -1;
         if (flat >= 0 && lastFlat >= 0 && same(lastFlat, flat)) {
             memcpy(o, o - outStride, size_t(dw) * 4);
-            return;
+            return 1;
         }
         lastFlat = flat;
         const uint16_t* top = spread.Get(r.a, src, stride, taps, cols);
-        if (flat >= 0)
+        if (flat >= 0) {
             NarrowRow(top, dw, o);
-        else
-            BlendRows(top, spread.Get(r.b, src, stride, taps, cols), r.frac, dw, o);
+            return 1;
+        }
+        const uint16_t* bottom = spread.Get(r.b, src, stride, taps, cols);
+#ifdef __SSE2__
+        // The next output rows of the same pair, each its own weight, are
+        // blended with this one.
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        int n = 1, fracs[kRunMax] = {r.frac};
+        while (avx2 && n < kRunMax && y + n < dh) {
+            const Tap& next = rows[size_t(y + n)];
+            if (next.a != r.a || next.b != r.b || !next.frac || next.frac == fracs[n - 1]) break;
+            fracs[n++] = next.frac;
+        }
+        if (n > 1) {
+            const int x = BlendRunAvx2(top, bottom, fracs, n, dw, o, outStride);
+            for (int i = 0; i < n; i++)
+                if (x < dw) BlendRows(top + x * 4, bottom + x * 4, fracs[i], dw - x, o + size_t(i) * outStride + x);
+            prev = &rows[size_t(y + n - 1)];
+            return n;
+        }
+#endif
+        BlendRows(top, bottom, r.frac, dw, o);
+        return 1;
     };
-    for (int y = 0; y < dh; y++) {
-        write(y, rows[size_t(y)]);
-        if (rowDone) rowDone(ctx, y);
+    for (int y = 0; y < dh;) {
+        const int done = write(y, rows[size_t(y)]);
+        for (int i = 0; i < done; i++, y++)
+            if (rowDone) rowDone(ctx, y);
     }
 }
 

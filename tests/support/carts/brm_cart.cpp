@@ -151,11 +151,12 @@ void PutDecorArt(SyntheticCart& cart) {
     }
 }
 
-// Patterned tiles so pictures show; sixteen 32x32 graphics.
-void PutBigFamily(SyntheticCart& cart, uint32_t family, uint32_t tileBytes, const std::vector<CartRow>& rows) {
+// Patterned tiles so pictures show; sixteen graphics of `size` (32 or 16) pixels.
+void PutBigFamily(SyntheticCart& cart, uint32_t family, uint32_t tileBytes, const std::vector<CartRow>& rows,
+                  uint16_t size = 32) {
     for (uint32_t i = 0; i < tileBytes; i++)
         cart.Put8(BrmFamilyTiles(family) + i, uint8_t(0x12 + 0x11 * ((i / 32) % 14)));
-    PutFamily(cart, family, 32, 16, rows, BrmFamilyTiles(family) + tileBytes);
+    PutFamily(cart, family, size, 16, rows, BrmFamilyTiles(family) + tileBytes);
 }
 
 void PutBramble(SyntheticCart& cart) {
@@ -188,7 +189,9 @@ void PutLures(SyntheticCart& cart) {
         } else {
             rows.push_back({0, Frames(2), kBrmLureCartFrameTime});
         }
-        PutBigFamily(cart, family, 1024, rows);
+        // The trap and the pit load 256 bytes of tiles: their graphics are 16x16.
+        const bool small = family == BRM_LURE_ART_TRAP || family == BRM_LURE_ART_PIT;
+        PutBigFamily(cart, family, 1024, rows, small ? 16 : 32);
         for (uint32_t i = 1; i < 16; i++)
             cart.Put16(BrmFamilyPalette(family, 0) + 2 * i, uint16_t((0x1F * kind + 0x421 * i) & 0x7FFF));
     }

@@ -28,19 +28,26 @@ std::vector<uint8_t> StageTiles(size_t bytes) {
     return tiles;
 }
 
-// A 64x64 affine map of diagonal bands.
+// A 64x64 affine map of flagstones, four tiles a side, each of one of a few
+// near shades, with darker joints between them.
 std::vector<uint8_t> StageMap() {
     std::vector<uint8_t> map(64 * 64);
     for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++) map[size_t(y * 64 + x)] = uint8_t(((x + y) / 4) % 16);
+        for (int x = 0; x < 64; x++) {
+            const int stone = (x / 4 * 7 + y / 4 * 13) % 5;
+            map[size_t(y * 64 + x)] = uint8_t(x % 4 == 0 || y % 4 == 0 ? 1 : 3 + 2 * stone);
+        }
     return map;
 }
 
+// Dark slate shades, colour k a little lighter than k - 1; every colour has
+// some blue, none much red or green, so that the fighters and the battle's
+// white text stand out.
 std::vector<uint8_t> StagePalette(size_t bytes) {
     std::vector<uint8_t> pal(bytes);
-    for (size_t i = 0; i + 1 < bytes; i += 2) {
-        uint16_t c = uint16_t((i * 5) & 0x1F) | uint16_t(((i * 3) & 0x1F) << 5) | uint16_t(0x1F << 10);
-        if (i == 0) c = 0;
+    for (size_t i = 2; i + 1 < bytes; i += 2) {
+        const int v = int(i / 2 - 1) % 16;
+        const uint16_t c = uint16_t((16 + 3 * v) >> 3 | ((20 + 3 * v) >> 3) << 5 | ((40 + 5 * v) >> 3) << 10);
         pal[i] = uint8_t(c);
         pal[i + 1] = uint8_t(c >> 8);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The battle's records on a synthetic cartridge: every stage picture of the
 // stage table at its address (tiles raw or as a small LZ77 stream, an LZ77
-// map, a palette), each a plain pattern that shows on screen.
+// map, a palette): dark, calm flagstones that show on screen.
 #include <cstdint>
 #include <vector>
 

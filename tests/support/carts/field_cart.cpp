@@ -43,11 +43,13 @@ void PutPiece(SyntheticCart& cart, uint32_t sheet, int col, int row, int columns
 
 }  // namespace
 
+// Form 15, which no room type takes and no random form draws, is the
+// two-column room: its base floor has no 2 x 2 block for a chest.
 const FieldCartForm kFieldCartForms[28] = {
     {0, 12, 20, 3, 6, 4, 10}, {1, 15, 15, 3, 5, 4, 10}, {2, 15, 15, 3, 6, 3, 9},  {3, 24, 32, 3, 6, 4, 12},
     {4, 20, 28, 3, 5, 4, 10}, {5, 20, 28, 3, 5, 4, 10}, {6, 16, 24, 3, 6, 4, 12}, {7, 20, 30, 2, 4, 4, 10},
-    {9, 16, 24, 3, 5, 3, 8},  {3, 48, 48, 3, 6, 4, 12}, {0, 2, 2, 3, 3, 3, 3},    {2, 8, 10, 2, 8, 3, 20},
-    {4, 10, 12, 4, 6, 5, 6},  {6, 40, 48, 2, 3, 6, 8},  {7, 36, 40, 5, 8, 3, 5},  {0, 12, 20, 3, 6, 4, 10},
+    {9, 16, 24, 3, 5, 3, 8},  {3, 48, 48, 3, 6, 4, 12}, {0, 12, 20, 3, 6, 4, 10}, {2, 8, 10, 2, 8, 3, 20},
+    {4, 10, 12, 4, 6, 5, 6},  {6, 40, 48, 2, 3, 6, 8},  {7, 36, 40, 5, 8, 3, 5},  {0, 2, 2, 3, 3, 3, 3},
     {1, 15, 15, 3, 5, 4, 10}, {2, 15, 15, 3, 6, 3, 9},  {3, 24, 32, 3, 6, 4, 12}, {4, 20, 28, 3, 5, 4, 10},
     {5, 20, 28, 3, 5, 4, 10}, {6, 16, 24, 3, 6, 4, 12}, {7, 20, 30, 2, 4, 4, 10}, {3, 48, 48, 3, 6, 4, 12},
     {0, 20, 20, 4, 4, 6, 6},  {2, 30, 30, 3, 3, 5, 7},  {4, 32, 36, 6, 9, 4, 9},  {7, 24, 24, 2, 6, 3, 12},
@@ -70,12 +72,14 @@ void PutFieldCart(SyntheticCart& cart) {
     }
     // Room shapes: type t takes form t (types 15-23 take 0-8), type 11 the random form.
     // The guarded chest (type 3) puts all its doors on its last platform,
-    // which in form 3 mostly has no wall for them: it takes form 6.
+    // which in form 3 mostly has no wall for them: it takes form 6. The
+    // three chests (type 10) take form 7, whose main platform has room for
+    // the three on its floor.
     // Battle offsets t % 12 to t % 12 + 2, the lowest at most 7: a world has
     // ten ordinary battles (its base + 0-9), so no field enemy starts an
     // event battle (120-124) or one past the second story's castle world.
     for (uint32_t t = 0; t < MAP_ROOM_SHAPE_COUNT; t++) {
-        uint8_t form = t == 11 ? MAP_FORM_RANDOM : t == ROOM_TYPE_GUARDED_CHEST ? 6 : uint8_t(t % 15);
+        uint8_t form = t == 11 ? MAP_FORM_RANDOM : t == ROOM_TYPE_GUARDED_CHEST ? 6 : t == 10 ? 7 : uint8_t(t % 15);
         const uint8_t lo = uint8_t(t % 12 < kFieldCartBattleOffsetMax - 2 ? t % 12 : kFieldCartBattleOffsetMax - 2);
         const uint8_t rec[8] = {form, 3, uint8_t(1 + t % 4), lo, uint8_t(lo + 2), 0, uint8_t(t % 3), 0};
         cart.PutBytes(MAP_ROOM_SHAPES_ADDR + 8 * t, rec, 8);

@@ -12,6 +12,11 @@ void PutGmkArt(SyntheticCart& cart) {
         cart.Put32(MAP_GMK_FRAMES + 4 * f, frame);
         cart.PutSpriteFrame(frame, {{-16, -24, 0, 2, 0}});  // square, 32x32
     }
+    // The shop keeper's slot holds 8 tiles: his frames are tall, 16x32.
+    for (uint32_t f = 0; f < MAP_GMK_FRAME_COUNT; f++, frame += 8) {
+        cart.Put32(MAP_GMK_SHOP_FRAMES + 4 * f, frame);
+        cart.PutSpriteFrame(frame, {{-8, -24, 2, 2, 0}});
+    }
     uint32_t header = MAP_GMK_ART_BASE + 0x5400;
     for (uint32_t a = 0; a < MAP_GMK_ANIM_COUNT; a++, header += 16) {
         cart.Put32(MAP_GMK_ANIMS + 4 * a, header);

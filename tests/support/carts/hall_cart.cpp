@@ -45,10 +45,15 @@ constexpr uint16_t kColours[16] = {
     HallRgb(248, 240, 216),
 };
 
-// Four 4-bit tiles: empty, bricks in the two stones (the first with moss),
-// and the rail: lit on top, shaded below, with a rivet.
+// Eight 4-bit tiles: empty, bricks in the two stones (the first with moss),
+// the rail: lit on top, shaded below, with a rivet; then the stairs: a step
+// (lit tread, shaded riser), a stone stringer and a quarter of the landing
+// (its rim on the top and left).
+enum : uint16_t { kStep = 4, kStringer = 5, kLanding = 6 };
+constexpr uint16_t kFlipX = 0x400, kFlipY = 0x800;
+
 std::vector<uint8_t> Tiles() {
-    std::vector<uint8_t> t(128, 0);
+    std::vector<uint8_t> t(256, 0);
     auto put = [&](int tile, int x, int y, int v) { SetTilePixel(t, size_t(tile), 1, x, y, v); };
     for (int stone = 0; stone < 2; stone++)
         for (int y = 0; y < 8; y++)
@@ -63,21 +68,59 @@ std::vector<uint8_t> Tiles() {
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++) put(3, x, y, kRail[y]);
     put(3, 3, 3, 15), put(3, 4, 4, 12);
+    static const int kStepRows[8] = {15, 9, 9, 10, 10, 11, 12, 1};
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++) {
+            put(kStep, x, y, kStepRows[y]);
+            put(kStringer, x, y, x == 0 || x == 7 ? 1 : x < 3 ? 3 : 4);
+            put(kLanding, x, y, y == 0 || x == 0 ? 15 : y == 1 || x == 1 ? 9 : 10);
+        }
     return t;
 }
 
-// One 32 x 32 block of a layer: BG3 a checker of tiles 1 and 2 by block, BG2
-// a band of tile 3 on row 4, BG1 a band of tile 3 on row 28.
-std::vector<uint8_t> Block(int layer, int index) {
+// A stair at a point of the hall (8.8) as map entries: a landing of 2 x 2
+// tiles centred on the point, three steps down from it toward the front, a
+// stringer on either side.
+struct StairCell {
+    int col, row;
+    uint16_t entry;
+};
+
+std::vector<StairCell> StairCells(int32_t x, int32_t y) {
+    const int c = x >> 11, r = y >> 11;  // the tile whose top-left corner is the point
+    std::vector<StairCell> cells = {{c - 1, r - 1, kLanding},
+                                    {c, r - 1, uint16_t(kLanding | kFlipX)},
+                                    {c - 1, r, uint16_t(kLanding | kFlipY)},
+                                    {c, r, uint16_t(kLanding | kFlipX | kFlipY)}};
+    for (int row = r - 1; row <= r + 3; row++) {
+        cells.push_back({c - 2, row, kStringer});
+        cells.push_back({c + 1, row, kStringer});
+        if (row > r) cells.push_back({c - 1, row, kStep}), cells.push_back({c, row, kStep});
+    }
+    return cells;
+}
+
+// One 32 x 32 block of a layer: BG3 a checker of tiles 1 and 2 by block with
+// the stairs drawn over it where they fall into the block (block `slot` of
+// the map), BG2 a band of tile 3 on row 4, BG1 a band of tile 3 on row 28.
+std::vector<uint8_t> Block(int layer, int index, int slot = 0, const std::vector<StairCell>& stairs = {}) {
     std::vector<uint8_t> b(2048, 0);
+    auto set = [&](int row, int col, uint16_t e) {
+        b[size_t(row * 32 + col) * 2] = uint8_t(e);
+        b[size_t(row * 32 + col) * 2 + 1] = uint8_t(e >> 8);
+    };
     for (int row = 0; row < 32; row++)
         for (int col = 0; col < 32; col++) {
             uint16_t e = 0;
             if (layer == 3) e = uint16_t(((row / 8 + col / 8 + index) & 1) ? 1 : 2);
             if (layer == 2 && row == 4) e = 3;
             if (layer == 1 && row == 28) e = 3;
-            b[size_t(row * 32 + col) * 2] = uint8_t(e);
+            set(row, col, e);
         }
+    const int col0 = slot % kHallWidth * 32, row0 = slot / kHallWidth * 32;
+    for (const StairCell& s : stairs)
+        if (s.col >= col0 && s.col < col0 + 32 && s.row >= row0 && s.row < row0 + 32)
+            set(s.row - row0, s.col - col0, s.entry);
     return b;
 }
 
@@ -119,14 +162,19 @@ void PutHallRecords(SyntheticCart& cart) {
     cart.Put32(kColliders + 8, 0x10000);
     cart.Put16(kColliders + 12, 0);
 
-    // Block tables of the three layer kinds; hall 5's BG2 gets its own.
+    // Block tables of the three layer kinds; hall 5's BG2 gets its own, and
+    // hall 4's BG3 shows only its one stair.
+    std::vector<StairCell> both = StairCells(kHallStairX, kHallStairY), first = both;
+    for (const StairCell& c : StairCells(kHallStair2X, kHallStair2Y)) both.push_back(c);
     uint32_t next = kBlocks;
-    uint32_t tables[4];
-    const int layers[4] = {3, 2, 1, 2};
-    for (int k = 0; k < 4; k++) {
+    uint32_t tables[5];
+    const int layers[5] = {3, 2, 1, 2, 3};
+    for (int k = 0; k < 5; k++) {
         tables[k] = kBlockTables + 0x20u * uint32_t(k);
         for (int i = 0; i < kBlockCount; i++) {
-            std::vector<uint8_t> packed = EncodeLz77(Block(layers[k], i + k));
+            const std::vector<StairCell> none;
+            const std::vector<StairCell>& stairs = k == 0 ? both : k == 4 ? first : none;
+            std::vector<uint8_t> packed = EncodeLz77(Block(layers[k], k == 4 ? i : i + k, i, stairs));
             cart.PutBytes(next, packed.data(), packed.size());
             cart.Put32(tables[k] + 4u * uint32_t(i), next);
             next = (next + uint32_t(packed.size()) + 3) & ~3u;
@@ -140,10 +188,10 @@ void PutHallRecords(SyntheticCart& cart) {
         cart.Put32(r + 0, kPalette);
         cart.Put16(r + 4, 32);
         cart.Put32(r + 8, lzTiles ? kLzTiles : kRawTiles);
-        cart.Put16(r + 12, 128);
+        cart.Put16(r + 12, uint16_t(tiles.size()));
         cart.Put32(r + 16, lzTiles ? kLzTiles : kRawTiles);
-        cart.Put16(r + 20, 128);
-        cart.Put32(r + 24, tables[0]);
+        cart.Put16(r + 20, uint16_t(tiles.size()));
+        cart.Put32(r + 24, hall == 4 ? tables[4] : tables[0]);
         cart.Put32(r + 28, hall == 5 ? tables[3] : tables[1]);
         cart.Put32(r + 32, (hall == 0 || hall == 4) ? tables[2] : 0);
         cart.Put8(r + 36, kHallWidth);

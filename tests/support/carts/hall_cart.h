@@ -6,10 +6,11 @@
 // Every hall is 3 x 2 blocks (768 x 512 pixels, 24 x 32 cells): two rows of
 // back wall face, the rest floor. The first stair stands at kHallStair, the
 // second at kHallStair2 (hall 4, the tutorial room, has none), the hall's own
-// point at kHallSpawn. Hall 0 (floor 0's entrance hall) lists two gimmicks
-// and one collider (the others an empty list and none); halls 0 and 4 have a
-// front layer (BG1); hall 5 shares
-// hall 1's BG3 blocks and cell table; hall 2 keeps its tiles compressed.
+// point at kHallSpawn; the BG3 map shows each stair the hall has (a landing
+// centred on its point, steps down toward the front). Hall 0 (floor 0's
+// entrance hall) lists two gimmicks and one collider (the others an empty list
+// and none); halls 0 and 4 have a front layer (BG1); hall 5 shares hall 1's
+// BG3 blocks and cell table; hall 2 keeps its tiles compressed.
 // Also the field lock-on cursor's art, at its own addresses.
 #include <cstdint>
 

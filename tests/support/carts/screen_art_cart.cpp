@@ -257,13 +257,16 @@ void PutTitle(SyntheticCart& cart) {
     TextCanvas tag;
     tag.Panel(0, 0, 63, 15, kPanel2, kFrame);
     tag.Text("START", 9, 32, 2, kInk, kEdge);
-    std::vector<uint8_t> t = SpriteTiles(tag, 0, 0, 64, 16);
+    std::vector<uint8_t> t = SpriteTiles(tag, 0, 0, 32, 16), right = SpriteTiles(tag, 32, 0, 32, 16);
+    t.insert(t.end(), right.begin(), right.end());
     const uint32_t tilesAt[5] = {0x0973F402u, 0x0973FC6Au, 0x097415E8u, 0x09740D62u, 0x09740536u};
     const uint32_t anims[5] = {0x09F81A1Cu, 0x09F81A34u, 0x09F81A7Cu, 0x09F81A64u, 0x09F81A4Cu};
     const uint32_t frames[5] = {0x09F81A08u, 0x09F81A20u, 0x09F81A68u, 0x09F81A50u, 0x09F81A38u};
-    const uint32_t kRecords = 0x09E7A000u;   // the frame pieces and headers (placeholder rows)
-    PutFrame(cart, kRecords, 1, 2, 64, 16);  // wide, 64x16
-    cart.Put16(kRecords + 8, 0);             // an empty frame
+    const uint32_t kRecords = 0x09E7A000u;  // the frame pieces and headers (placeholder rows)
+    // Two 32x16 halves, their foot on the sprite's y (the screen's bottom
+    // row): the tag stands on the strip under the panel.
+    cart.PutSpriteFrame(kRecords, {{-32, -16, 1, 2, 0}, {0, -16, 1, 2, 8}});
+    cart.Put16(kRecords + 16, 0);  // an empty frame
     const uint32_t header = kRecords + 0x20;
     const uint16_t h[] = {8, 8, 2, 0, 30, 1, 15};
     for (int i = 0; i < 7; i++) cart.Put16(header + 2u * i, h[i]);
@@ -271,7 +274,7 @@ void PutTitle(SyntheticCart& cart) {
         cart.PutBytes(tilesAt[l], t.data(), t.size());
         cart.Put32(anims[l], header);
         cart.Put32(frames[l], kRecords);
-        cart.Put32(frames[l] + 4, kRecords + 8);
+        cart.Put32(frames[l] + 4, kRecords + 16);
     }
     PutPalette(cart, 0x0981EE20u, 2);
     PutTitleMenu(cart);

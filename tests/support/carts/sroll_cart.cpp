@@ -1,24 +1,99 @@
 #include "sroll_cart.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "sroll/sroll_text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+
+#include "typeface_font.h"
 
 uint32_t SrollCartGlyph(uint8_t byte) {
     if (byte < 0x20 || byte > 0x7E) return 0;
     return byte == '|' ? 255 : uint32_t(byte - 0x20 + 1);
 }
 
-uint32_t SrollCartWidth(uint8_t byte) {
-    if (byte == ' ') return 4;
-    if (byte == '^') return 0;
-    return 3 + byte % 6;
+namespace {
+
+// The printable bytes of both fonts drawn from the test typeface: font 0 at
+// 8 pixels, the face in value 1 with a value-2 shadow one pixel down and
+// right; font 1 at 12 pixels, the face alone. A glyph too wide for the
+// blitters' 8 pixels is drawn again squeezed. "^" keeps a pattern of all
+// four values and a zero width.
+struct SrollGlyphs {
+    uint8_t px[2][0x5F][16][8] = {};
+    uint8_t width[2][0x5F] = {};
+};
+
+constexpr int kSizes[2] = {8, 12}, kBaselines[2] = {7, 12}, kRows[2] = {8, 16};
+
+void RenderFont(FT_Face face, int font, SrollGlyphs& g) {
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(kSizes[font]));
+    const int maxFace = font == 0 ? 6 : 7;
+    for (int b = 0x21; b <= 0x7E; b++) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(b));
+        if (!index) continue;
+        const int flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT;
+        FT_Set_Transform(face, nullptr, nullptr);
+        if (FT_Load_Glyph(face, index, flags)) continue;
+        const int w = int(face->glyph->bitmap.width);
+        if (w > maxFace) {
+            FT_Matrix squeeze = {FT_Fixed(0x10000L * maxFace / w), 0, 0, 0x10000L};
+            FT_Set_Transform(face, &squeeze, nullptr);
+            if (FT_Load_Glyph(face, index, flags | FT_LOAD_NO_HINTING)) continue;
+        }
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        const int top = kBaselines[font] - face->glyph->bitmap_top;
+        const int fw = std::min(int(bm.width), maxFace);
+        auto& px = g.px[font][b - 0x20];
+        for (int y = 0; y < int(bm.rows); y++)
+            for (int x = 0; x < fw; x++)
+                if (y + top >= 0 && y + top < kRows[font] && (bm.buffer[y * bm.pitch + x / 8] & (0x80 >> (x % 8))))
+                    px[y + top][x] = 1;
+        if (font == 0)
+            for (int y = kRows[font] - 1; y > 0; y--)
+                for (int x = 7; x > 0; x--)
+                    if (!px[y][x] && px[y - 1][x - 1] == 1) px[y][x] = 2;
+        g.width[font][b - 0x20] = uint8_t(std::min(8, fw + 2));
+    }
+    g.width[font][0] = uint8_t(font == 0 ? 3 : 4);
+    g.width[font]['^' - 0x20] = 0;
+    for (int r = 0; r < kRows[font]; r++)
+        for (int c = 0; c < 8; c++) g.px[font]['^' - 0x20][r][c] = uint8_t((r + c + '^') % (font == 0 ? 4 : 2));
+}
+
+const SrollGlyphs& Glyphs() {
+    static const SrollGlyphs glyphs = [] {
+        SrollGlyphs g;
+        FT_Library lib;
+        FT_Face face;
+        if (FT_Init_FreeType(&lib)) return g;
+        if (FT_New_Face(lib, kTestFontPath, 0, &face)) {
+            fprintf(stderr, "staff roll font: %s could not be opened; the glyphs stay empty\n", kTestFontPath);
+        } else {
+            for (int font = 0; font < 2; font++) RenderFont(face, font, g);
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(lib);
+        return g;
+    }();
+    return glyphs;
+}
+
+}  // namespace
+
+uint32_t SrollCartWidth(uint8_t byte, uint32_t font) {
+    if (byte < 0x20 || byte > 0x7E) return 0;
+    return Glyphs().width[font ? 1 : 0][byte - 0x20];
 }
 
 uint32_t SrollCartPixel(uint32_t font, uint8_t byte, uint32_t r, uint32_t c) {
-    uint32_t w = SrollCartWidth(byte);
-    if (byte == ' ' || c >= (w ? w : 8)) return 0;
-    return font == 0 ? (r + c + byte) % 4 : (r + c + byte) % 2;
+    if (byte < 0x20 || byte > 0x7E || r >= 16 || c >= 8) return 0;
+    return Glyphs().px[font ? 1 : 0][byte - 0x20][r][c];
 }
 
 static void PutFont(SyntheticCart& cart, uint32_t font, uint32_t pages, uint32_t widths, uint32_t glyphs) {
@@ -37,7 +112,7 @@ static void PutFont(SyntheticCart& cart, uint32_t font, uint32_t pages, uint32_t
     for (uint32_t byte = 0x20; byte <= 0x7E; byte++) {
         uint32_t g = SrollCartGlyph(uint8_t(byte));
         if (g == 255) continue;
-        cart.Put8(widths + g, uint8_t(SrollCartWidth(uint8_t(byte))));
+        cart.Put8(widths + g, uint8_t(SrollCartWidth(uint8_t(byte), font)));
         uint32_t at = glyphs + g * bpp * height * 8;
         for (uint32_t r = 0; r < height * 8; r++) {
             uint32_t row = 0;
@@ -87,6 +162,7 @@ void PutSrollText(SyntheticCart& cart) {
 
 #include "../../blockaudio/block_encoder.h"
 #include "lib/block_audio.h"
+#include "screen_art_cart.h"
 #include "sroll/sroll_mode.h"
 #include "sroll/sroll_task.h"
 #include "sroll_data.h"
@@ -97,8 +173,11 @@ namespace {
 // 16x16 frame, and the name blocks' tiles.
 constexpr uint32_t kAnimHeader = 0x09FC0000u;
 constexpr uint32_t kSpriteFrame = 0x09FC0100u;
-constexpr uint32_t kNameTiles = 0x09FC1000u;  // 0x100 bytes a name
-constexpr uint32_t kNameTileBytes = 0x100;
+constexpr uint32_t kNameTiles = 0x09FC1000u;  // 0x200 bytes a name
+constexpr uint32_t kNameTileBytes = 0x200;
+// The scene labels' own animation and 64x16 frame (two 32x16 halves).
+constexpr uint32_t kNameAnim = 0x09FC0200u;
+constexpr uint32_t kNameFrame = 0x09FC0300u;
 
 // Other subsystems' placeholder records may sit on the staff roll's
 // addresses: a block is written only where the cartridge is still empty.
@@ -130,11 +209,54 @@ void Map(SyntheticCart& cart, uint32_t addr, uint32_t bytes, uint32_t tiles) {
     for (uint32_t i = 0; i < bytes / 2; i++) cart.Put16(addr + 2 * i, uint16_t(i % tiles));
 }
 
+// A picture scene's palette: dark shades (no channel above 48 of 255), each
+// scene's own, so that the scene's name label stands out as the one line of
+// words.
+void ScenePalette(SyntheticCart& cart, uint32_t addr, uint32_t bytes, int scene) {
+    if (!Free(cart, addr, bytes)) return;
+    for (uint32_t i = 0; i < bytes / 2; i++) {
+        const int k = int(i % 16);
+        const int r = k / 3, g = (k + scene) % 6, b = 2 + k / 4;
+        cart.Put16(addr + 2 * i, uint16_t(k == 0 ? 0 : r | g << 5 | b << 10));
+    }
+}
+
 // An animation table of `count` entries and a one-entry frame table.
 void SpriteSet(SyntheticCart& cart, uint32_t anims, uint32_t frames, uint32_t count) {
     if (Free(cart, anims, 4 * count))
         for (uint32_t i = 0; i < count; i++) cart.Put32(anims + 4 * i, kAnimHeader);
     if (Free(cart, frames, 4)) cart.Put32(frames, kSpriteFrame);
+}
+
+// The scene labels' names: "Name 1" to "Name 20" in light letters on a dark
+// plate, 64x16 each, in the first bank of the labels' palette.
+void PutNameLabels(SyntheticCart& cart) {
+    for (uint32_t table : {0x09F86F78u, 0x09F87320u})
+        for (uint32_t i = 0; i < 3; i++) cart.Put32(table + 4 * i, kNameAnim);
+    for (uint32_t table : {0x09F86F3Cu, 0x09F872E4u}) cart.Put32(table, kNameFrame);
+    const uint16_t header[5] = {8, 8, 1, 0, 60};
+    cart.PutBytes(kNameAnim, header, sizeof header);
+    cart.PutSpriteFrame(kNameFrame, {{-32, -8, 1, 2, 0}, {0, -8, 1, 2, 8}});
+    enum : uint8_t { kPlate = 1, kEdge = 2, kShade = 3, kInk = 15 };
+    const uint16_t colours[16] = {0, 0x1442, 0x18C6, 0x0421, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x6F7D};
+    for (uint32_t c = 0; c < 16; c++) cart.Put16(0x09DDCCA0 + 2 * c, colours[c]);
+    for (uint32_t i = 0; i < SROLL_NAME_COUNT; i++) {
+        TextCanvas name;
+        name.Fill(0, 0, 63, 15, kPlate);
+        name.Text("Name " + std::to_string(i + 1), 11, 32, 1, kInk, kEdge, kShade);
+        std::vector<uint8_t> tiles;
+        for (int half = 0; half < 2; half++)
+            for (int ty = 0; ty < 2; ty++)
+                for (int tx = 0; tx < 4; tx++)
+                    for (int y = 0; y < 8; y++)
+                        for (int x = 0; x < 8; x += 2) {
+                            const size_t at = size_t(ty * 8 + y) * 256 + size_t(half * 32 + tx * 8 + x);
+                            tiles.push_back(uint8_t(name.px[at] | name.px[at + 1] << 4));
+                        }
+        cart.Put32(SROLL_NAME_BLOCKS_ADDR + 8 * i, kNameTiles + kNameTileBytes * i);
+        cart.Put16(SROLL_NAME_BLOCKS_ADDR + 8 * i + 4, kNameTileBytes);
+        cart.PutBytes(kNameTiles + kNameTileBytes * i, tiles.data(), tiles.size());
+    }
 }
 
 void PutSprites(SyntheticCart& cart) {
@@ -146,18 +268,18 @@ void PutSprites(SyntheticCart& cart) {
     cart.Put16(kAnimHeader + 10, 0);
     cart.Put16(kAnimHeader + 12, 8);
     cart.PutSpriteFrame(kSpriteFrame, {{-8, -8, 0, 1, 0}});
-    // Labels: ornament, name, glow; name blocks.
+    // Labels: ornament (a thin rule), name and glow (a name in words on a
+    // dark plate); name blocks.
     SpriteSet(cart, 0x09F86F34, 0x09F86F2C, 2);
-    SpriteSet(cart, 0x09F86F78, 0x09F86F3C, 3);
-    SpriteSet(cart, 0x09F87320, 0x09F872E4, 3);
-    Fill(cart, 0x09CC09CE, 0x460, 1);
-    Palette(cart, 0x09DDCCA0, 64, 0x1000);
+    PutNameLabels(cart);
+    if (Free(cart, 0x09CC09CE, 0x460))
+        for (uint32_t t = 0; t < 4; t++)
+            for (uint32_t x = 0; x < 8; x += 2) {
+                // Rows 7 and 8 of the 16x16 ornament: tiles 0-1 row 7, 2-3 row 0.
+                const uint32_t row = t < 2 ? 7 : 0;
+                cart.Put8(0x09CC09CE + 32 * t + 4 * row + x / 2, 0xFF);
+            }
     for (uint32_t i = 0; i < 8; i++) Palette(cart, 0x09DDCCC0 + 32 * i, 32, uint16_t(0x0800 + i));
-    for (uint32_t i = 0; i < SROLL_NAME_COUNT; i++) {
-        cart.Put32(SROLL_NAME_BLOCKS_ADDR + 8 * i, kNameTiles + kNameTileBytes * i);
-        cart.Put16(SROLL_NAME_BLOCKS_ADDR + 8 * i + 4, kNameTileBytes);
-        Fill(cart, kNameTiles + kNameTileBytes * i, kNameTileBytes, uint8_t(i));
-    }
     // Headings, the closing heading and logos.
     for (const SrollSecnSprite& s : gSrollSecnSprites) {
         SpriteSet(cart, s.anims, s.frames, 2);
@@ -205,7 +327,7 @@ void PutPictures(SyntheticCart& cart) {
                 Fill(cart, s.tiles, s.tilesSize, uint8_t(i));
                 Map(cart, s.map, s.mapSize, s.tilesSize / 32);
             }
-            Palette(cart, s.palette, s.paletteSize, uint16_t(0x0C00 + 0x20 * i));
+            ScenePalette(cart, s.palette, s.paletteSize, i);
         }
     // Title background: 8-bit tiles and a 32 x 32 affine map.
     Fill256(cart, 0x097ADE00, 0x3F00, 9);
@@ -240,9 +362,24 @@ void PutCredits(SyntheticCart& cart) {
         cart.PutBytes(sStaffRollLines.rows[row], line.c_str(), line.size() + 1);
     }
     cart.PutBytes(STAFF_ROLL_SPACE_TEXT_ADDR, " ", 2);
-    // Text colours no picture uses: 15 red, 13 green, 14 blue; accents 7, 5, 6.
-    static const uint16_t kText[16] = {0,      0x0842, 0x0842, 0x0842, 0x0842, 0x7FE0, 0x7C1F, 0x03FF,
-                                       0x0842, 0x0842, 0x0842, 0x0842, 0x0842, 0x03E0, 0x7C00, 0x001F};
+    // Text colours no picture uses: 15 the face, 13 its shadow, 14 the edge;
+    // the accents 7, 5 and 6.
+    static const uint16_t kText[16] = {0,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0886,
+                                       0x7C1F,
+                                       SROLL_CART_ACCENT_FG,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       0x0842,
+                                       SROLL_CART_TEXT_SHADOW,
+                                       SROLL_CART_TEXT_EDGE,
+                                       SROLL_CART_TEXT_FG};
     if (Free(cart, STAFF_ROLL_TEXT_PALETTE_ADDR, 32))
         for (uint32_t i = 0; i < 16; i++) cart.Put16(STAFF_ROLL_TEXT_PALETTE_ADDR + 2 * i, kText[i]);
 }
@@ -265,9 +402,10 @@ std::string CreditLine(uint32_t row) {
     if (row % 32 == 10 && row / 32 < SROLL_SECN_COUNT) return "<";
     if (row == 670) return "[";
     if (row % 64 == 40) return std::string("*") + "DSJ"[row / 64 % 3];
+    // A line of the tall font covers its row and the next: the next row is
+    // a "!" that keeps it whole.
     static const char* const kLines[] = {
-        "=Staff",  "",           "+Right side", "-Left side", "@Accent name",
-        "#1=Tall", "~Role~Name", "!",           "Plain name", "#0@+Both",
+        "=Staff", "", "+Right side", "-Left side", "@Accent name", "#1=Tall", "!", "~Role~Name", "!", "#0@+Both",
     };
     return kLines[row % 10];
 }

@@ -2,7 +2,9 @@
 
 #include "sroll_cart.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "asset_addresses.h"
 #include "btl_cart.h"
@@ -145,8 +147,41 @@ void PutPortraitArt(SyntheticCart& cart) {
 
 namespace {
 
-// The portraits, the narration box, the wait icon's and cursor's records and
-// the script texts.
+// One 4-bit pixel of a sprite `wide` tiles wide (tiles one after another).
+void PutSpritePixel(std::vector<uint8_t>& tiles, uint32_t wide, uint32_t x, uint32_t y, uint8_t ink) {
+    uint8_t& at = tiles[32 * ((y / 8) * wide + x / 8) + 4 * (y % 8) + (x % 8) / 2];
+    at = uint8_t(x % 2 ? (at & 0x0F) | ink << 4 : (at & 0xF0) | ink);
+}
+
+// The yes/no choice (unless the cartridge has its art): a 64x64 box with a
+// border behind the two words, and a hand cursor, a yellow arrow pointing left
+// (the choice draws it mirrored, pointing at the words).
+void PutChoiceArt(SyntheticCart& cart, uint32_t frameAt) {
+    if (!cart.Get32(ROM_MSG_BOX_FRAMES + 4)) {
+        cart.PutSpriteFrame(frameAt, {{-32, -32, 0, 3, 0}});
+        cart.Put32(ROM_MSG_BOX_FRAMES + 4, frameAt);
+    }
+    if (!cart.Get32(ROM_MSG_BOX_TILES)) {
+        std::vector<uint8_t> box(64 * 32);
+        for (uint32_t y = 0; y < 64; y++)
+            for (uint32_t x = 0; x < 64; x++) PutSpritePixel(box, 8, x, y, x < 2 || y < 2 || x > 61 || y > 61 ? 2 : 1);
+        cart.PutBytes(ROM_MSG_BOX_TILES, box.data(), box.size());
+    }
+    if (!cart.Get32(ROM_HAND_CURSOR_TILES)) {
+        std::vector<uint8_t> hand(4 * 32);
+        for (uint32_t y = 2; y <= 14; y++) {
+            uint32_t tip = 2 + 11 * uint32_t(std::abs(int(y) - 8)) / 6;
+            for (uint32_t x = tip; x <= 13; x++)
+                PutSpritePixel(hand, 2, x, y, x == tip || x == 13 || y == 2 || y == 14 ? 2 : 1);
+        }
+        cart.PutBytes(ROM_HAND_CURSOR_TILES, hand.data(), hand.size());
+        cart.Put16(ROM_DIALOG_BOX_PALETTE + 2, 0x03FF);  // yellow
+        cart.Put16(ROM_DIALOG_BOX_PALETTE + 4, 0x0C63);  // its dark outline
+    }
+}
+
+// The portraits, the narration box, the wait icon's and cursor's records, the
+// choice's art and the script texts.
 void PutMessageAssets(SyntheticCart& cart) {
     PutPortraitArt(cart);
     // The narration box (unless the cartridge has one).
@@ -176,7 +211,7 @@ void PutMessageAssets(SyntheticCart& cart) {
         cart.Put16(h + 8, 8);
         for (uint32_t a = 0; a < 8; a++) cart.Put32(anims + 4 * a, h);
     }
-    if (!cart.Get32(ROM_MSG_BOX_FRAMES + 4)) cart.Put32(ROM_MSG_BOX_FRAMES + 4, PutFrame(cart, parts));
+    PutChoiceArt(cart, parts);
     for (uint32_t t = 0; t < EVT_SCRIPT_TEXT_COUNT; t++) {
         const char* text = gEventScriptPlaceholderTexts[t];
         cart.PutBytes(EVT_SCRIPT_STRING_ADDR(t), reinterpret_cast<const uint8_t*>(text), strlen(text) + 1);

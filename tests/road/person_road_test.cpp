@@ -1,0 +1,611 @@
+// A person's road: one run of the game from power-on on the test cartridge,
+// in the default window's wide view, by scripted keys (no automatic player,
+// the new-game wizard played): the language and notice screens, the title,
+// the file screen, the wizard, the opening movie, the first event with each
+// of its messages' pages, world select, the lesson battle with each of its
+// instructions, the tutorial hall and its stair, the first field room, a
+// field battle, a save point's question and its answer; then, by switches
+// for what lies hours of play away, world select and world inspect after a
+// few floors and the staff roll from the developer menu. Each stop is found
+// by its trace line (the log is marked at every shot frame) and checked in
+// its shot for what a person must see there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "btl_run.h"
+#include "evt_assets.h"
+#include "field_run.h"
+#include "msg/msgwin.h"
+#include "world_descriptions.h"
+#include "shot_checks.h"
+#include "temp_dir.h"
+#include "test_cart.h"
+
+namespace {
+
+// Shots (and log marks) every 20 frames, 10 frames off the key grid, so a
+// shot shows what the frames before a press left on the screen.
+constexpr int kShotStep = 20;
+constexpr int kShotPhase = 10;
+constexpr int kQuit = 14300;
+
+// ---- The key script ----------------------------------------------------------------------
+
+struct Script {
+    std::string keys;
+    int limit = 1 << 30;  // no key from this frame on
+    // Frames without keys, [first, last], where a person reads.
+    std::vector<std::pair<int, int>> quiet;
+    void Press(int frame, const char* key) { Hold(frame, frame, key); }
+    void Hold(int first, int last, const char* key) {
+        last = std::min(last, limit - 1);
+        for (auto [q0, q1] : quiet)
+            if (first <= q1 && last >= q0) {
+                if (first < q0) Hold(first, q0 - 1, key);
+                if (last > q1) Hold(q1 + 1, last, key);
+                return;
+            }
+        if (first > last) return;
+        keys += std::to_string(first);
+        if (last > first) keys += "-" + std::to_string(last);
+        keys += std::string(":") + key + ",";
+    }
+    void Every(int first, int last, int step, const char* key) {
+        for (int f = first; f <= last; f += step) Press(f, key);
+    }
+};
+
+// The frames after an instruction shows in which the lesson's cycle presses
+// nothing, so that it stays up to be read (else the next A does at once what
+// it asks).
+constexpr std::pair<int, int> kLessonQuiet[] = {{4190, 4250}};
+
+// The lesson's cycle of what it teaches, 480 frames a turn: walk right with
+// A now and then (the friend card, the tutor's lines), A held (cards used,
+// the reload card charged), a jump, a dodge (two taps), L and R (the ring),
+// SELECT twice (the card list) and A again for the lines after.
+void LessonCycle(Script* s, int first, int last) {
+    s->limit = last;
+    s->quiet = {kLessonQuiet, kLessonQuiet + std::size(kLessonQuiet)};
+    for (int at = first; at < last; at += 480) {
+        s->Hold(at, at + 119, "RIGHT");
+        for (int t = 0; t < 200; t += 20) s->Press(at + t, "A");
+        s->Hold(at + 200, at + 259, "A");
+        s->Hold(at + 262, at + 265, "B");
+        s->Hold(at + 300, at + 302, "RIGHT");
+        s->Hold(at + 307, at + 309, "RIGHT");
+        for (int t : {320, 340, 380}) s->Hold(at + t, at + t + 1, "R");
+        for (int t : {330, 360, 370}) s->Hold(at + t, at + t + 1, "L");
+        for (int t : {400, 415}) s->Hold(at + t, at + t + 1, "SELECT");
+        for (int t : {420, 440, 460}) s->Press(at + t, "A");
+    }
+    s->limit = 1 << 30;
+    s->quiet.clear();
+}
+
+// Frames of the road's key script; each is checked against the trace line
+// it answers (a changed course fails there, by name).
+constexpr int kTitleSkip = 800, kTitleMenu = 850, kNewGame = 960, kFileChosen = 1110;
+constexpr int kEventAFirst = 1660, kEventALast = 3160;  // the first event and world select
+constexpr int kLessonFirst = 3250, kLessonLast = 9100;
+constexpr int kHallAFirst = 9140, kHallALast = 9460;  // the lesson's closing event
+constexpr int kStairFirst = 9480, kStairLast = 9520;
+constexpr int kSwingFirst = 10220, kSwingLast = 10690;
+constexpr int kBattleWin = 10700;
+constexpr int kCrystal = 11180, kToCrystal = 11200, kCrystalA = 11240, kAnswerYes = 11290, kAnswerA = 11300,
+              kAnswerClose = 11360;
+constexpr int kWorldFloors = 11800, kLessonsA = 11930, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
+constexpr int kDebugMenu = 13000, kEndrollA = 13300;
+
+Script RoadKeys() {
+    Script s;
+    s.Press(40, "A");              // a language
+    s.Press(kTitleSkip, "START");  // the title's intro skipped
+    s.Press(kTitleMenu, "START");  // its menu
+    s.Press(kNewGame, "A");        // "New game"
+    s.Press(kFileChosen, "A");     // the first file: the wizard opens
+    s.Every(kEventAFirst, kEventALast, 60, "A");
+    LessonCycle(&s, kLessonFirst, kLessonLast);
+    s.Every(kHallAFirst, kHallALast, 40, "A");
+    s.Hold(kStairFirst, kStairLast, "RIGHT");  // onto the stair beside the spawn
+    s.Every(kSwingFirst, kSwingLast, 6, "A");
+    s.Hold(kToCrystal, kToCrystal + 15, "RIGHT");
+    s.Press(kCrystalA, "A");  // the save point's question
+    s.Press(kAnswerYes, "LEFT");
+    s.Press(kAnswerA, "A");  // answered: saved
+    s.Press(kAnswerClose, "A");
+    s.Every(kLessonsA, kLessonsA + 300, 100, "A");  // world select's two lessons again
+    s.Press(kInspectRight, "RIGHT");
+    s.Press(kInspectA, "A");
+    for (int i = 0; i < 14; i++) s.Press(kDebugMenu + 100 + 12 * i, "DOWN");  // to "ENDROLL"
+    s.Press(kEndrollA, "A");
+    return s;
+}
+
+std::string RoadModes() {
+    std::ostringstream m;
+    // A new game again (castle), so that world select gives its lessons once
+    // more, with the worlds of a few floors.
+    m << kBattleWin << ":battlewin," << kCrystal << ":crystal," << kWorldFloors - 20 << ":castle," << kWorldFloors
+      << ":worldfloors:3," << kWorldFloors + 10 << ":mode_worldselect," << kWorldInspect - 10 << ":worldfloors:3,"
+      << kWorldInspect << ":mode_worldinspect," << kDebugMenu << ":mode_debug";
+    return m.str();
+}
+
+// ---- What a person sees ---
+
+constexpr uint32_t kWhite = 0xF8F8F8;
+constexpr uint32_t kMessageInk = 0x633918;  // the message window's words
+constexpr uint32_t kMessagePanel = 0xEFDEB5;
+constexpr uint32_t kMenuBand = 0xF8F800;      // the save menu's bands
+constexpr uint32_t kInspectInk = 0xDEC69C;    // world inspect's words
+constexpr uint32_t kInspectFrame = 0x393939;  // its description panel's frame
+// Readable words: at most this share of their edges within 80 steps of
+// brightness of what lies behind (the notices' white on grey: none).
+constexpr double kMeltedShare = 0.05;
+
+// Light words (the narrator's, the movie's subtitles) and dark ones (the
+// wizard's on its white panel).
+bool Light(uint32_t p) { return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140; }
+bool Dark(uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 600; }
+
+// ---- The log -----------------------------------------------------------------------------
+
+// The log read by the marks ("frame N") written at every shot frame.
+struct RoadLog {
+    std::string text;
+    // The frame of the last mark before the first `line` after `from`
+    // (a text offset), or -1; the line came within the shot step after it.
+    int FrameOf(const std::string& line, size_t from = 0, size_t* at = nullptr) const {
+        const size_t found = text.find(line, from);
+        if (found == std::string::npos) return -1;
+        if (at) *at = found;
+        return MarkBefore(found);
+    }
+    int MarkBefore(size_t at) const {
+        const size_t mark = text.rfind("\nframe ", at);
+        return mark == std::string::npos ? 0 : atoi(text.c_str() + mark + 7);
+    }
+    // The box (canvas pixels) of the first 16 x 32 sprite the OAM dump lists
+    // at the mark of `frame`: the field player's figure.
+    PixelBox FigureAt(int frame, const Shot& s) const {
+        const size_t mark = text.find("\nframe " + std::to_string(frame) + "\n");
+        if (mark == std::string::npos) return {};
+        const size_t end = text.find("\nframe ", mark + 1);
+        for (size_t at = text.find("\noam ", mark); at < end; at = text.find("\noam ", at + 1)) {
+            int x, y;
+            if (sscanf(text.c_str() + at, "\noam %*d ext( %d, %d)", &x, &y) != 2) continue;
+            const size_t line = text.find('\n', at + 1);
+            if (text.substr(at, line - at).find(" shape 2 size 2 ") == std::string::npos) continue;
+            // The dump's places are the handheld's screen; the wide canvas
+            // centres it.
+            const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+            return {x + dx, y + dy, x + dx + 16, y + dy + 32};
+        }
+        return {};
+    }
+};
+
+int ShotAtOrAfter(int frame) {
+    const int k = (frame - kShotPhase + kShotStep - 1) / kShotStep;
+    return k * kShotStep + kShotPhase;
+}
+
+struct PersonRoad : testing::Test {
+    static TempDir* dir;
+    static ChildResult* run;
+    static RoadLog* log;
+
+    static void SetUpTestSuite() {
+        dir = new TempDir;
+        run = new ChildResult;
+        log = new RoadLog;
+        if (!MakeTestCart().WriteFile(dir->File("baserom.gba"))) return;
+        ChildOptions o = HeadlessGameOptions(dir->path);
+        o.env.erase("TAVRO_WINDOW");  // the default window: the wide view
+        o.args.insert(o.args.end(), {"--rom", dir->File("baserom.gba")});
+        std::string shots;
+        for (int f = kShotPhase; f < kQuit; f += kShotStep) shots += std::to_string(f) + ",";
+        shots.pop_back();
+        o.env["TAVRO_SHOTS"] = shots;
+        o.env["TAVRO_OAMDUMP"] = shots;  // its "frame N" lines mark the log
+        o.env["TAVRO_KEYS"] = RoadKeys().keys + "0";
+        o.env["TAVRO_WIZARD_KEYS"] = "10:3,20:1,30:1,40:3";  // its first page as it stands, then start
+        o.env["TAVRO_MODE"] = RoadModes();
+        o.env["TAVRO_SEED"] = "1";
+        o.env["TAVRO_QUIT"] = std::to_string(kQuit);
+        for (const char* trace :
+             {"TAVRO_TRACE_MODES", "TAVRO_TRACE_STORY", "TAVRO_TRACE_FIELD", "TAVRO_TRACE_BATTLE", "TAVRO_TRACE_MENUS"})
+            o.env[trace] = "1";
+        o.timeoutSeconds = 600;
+        *run = RunChild(TavroPath(), o);
+        log->text = run->stderrText;
+        if (getenv("VL_KEEP_ROAD")) printf("shots kept in %s\n", dir->path.c_str());
+    }
+    static void TearDownTestSuite() {
+        if (getenv("VL_KEEP_ROAD")) {
+            std::string keep = std::string(getenv("VL_KEEP_ROAD"));
+            system(("rm -rf '" + keep + "' && cp -r '" + dir->path + "' '" + keep + "'").c_str());
+        }
+        delete log;
+        delete run;
+        delete dir;
+    }
+
+    // The shot of a frame; fails the test when it was not written.
+    Shot ShotAt(int frame) const {
+        Shot s = ReadShot(dir->path, frame);
+        EXPECT_GT(s.w, 0) << "no shot at frame " << frame;
+        return s;
+    }
+    // "" when some shot from frame `from` to `to` shows `lines` whole in
+    // `ink` (inside the message window's panel when `inPanel`), else why the
+    // one with the most ink does not.
+    std::string FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
+                           bool inPanel) const;
+    // The frame of `line`, which must come before `before` (the keys meant for
+    // the stop that follows it).
+    int Stop(const std::string& line, int before, size_t from = 0, size_t* at = nullptr) const {
+        const int f = log->FrameOf(line, from, at);
+        EXPECT_GE(f, 0) << "\"" << line << "\" never came: the road went elsewhere";
+        EXPECT_LT(f, before) << "\"" << line << "\" came at frame " << f << ", after the keys meant for it (frame "
+                             << before << "): the road's timing changed";
+        return f;
+    }
+};
+
+// The panel's inside: its frame and shading left out.
+PixelBox PanelInside(const Shot& s, uint32_t panel) {
+    PixelBox b = InkBounds(s, WholeShot(s), ColourNear(panel, 6));
+    return b.empty() ? b : PixelBox{b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3};
+}
+
+std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
+                                   bool inPanel) const {
+    std::string why = "no shot";
+    long most = -1;  // the ink of the shot that came nearest
+    for (int f = ShotAtOrAfter(from); f <= to + kShotStep; f += kShotStep) {
+        const Shot s = ShotAt(f);
+        if (!s.w) break;
+        const PixelBox where = inPanel ? PanelInside(s, kMessagePanel) : WholeShot(s);
+        const std::string now = where.empty() ? "no window" : LinesInked(s, where, ink, lines);
+        if (now.empty()) return "";
+        const long inked = where.empty() ? 0 : InkIn(s, where, ink);
+        if (inked > most) most = inked, why = "frame " + std::to_string(f) + ": " + now;
+    }
+    return why;
+}
+
+TempDir* PersonRoad::dir;
+ChildResult* PersonRoad::run;
+RoadLog* PersonRoad::log;
+
+
+TEST_F(PersonRoad, RunsToItsEndWithoutAnError) {
+    EXPECT_FALSE(run->timedOut);
+    EXPECT_EQ(run->exitStatus, 0);
+    ExpectNoErrorLine(log->text, {"refused", "no mode"});
+    // The stops in their order: the first missing one names where the road left its course.
+    size_t at = 0;
+    for (const char* line : {"mode: mode_lang",
+                             "mode: mode_copyright1",
+                             "mode: mode_copyright2",
+                             "mode: mode_title",
+                             "title: menu layout",
+                             "mode: Mode_MenuNew",
+                             "wizard-test: tick=40 ",
+                             "wizard: version=",
+                             "mode: mode_movie arg 1",
+                             "story: event 0 message 2",
+                             "mode: mode_worldselect",
+                             "mode: mode_battle arg 178",
+                             "tutorial step 42",
+                             "mode: Mode_MapFix",
+                             "trace: field stair stepped on",
+                             "mode: Mode_MapFld",
+                             "trace: field state main",
+                             "mode: mode_battle arg",
+                             "trace: field save menu opened",
+                             "mode: mode_worldselect",
+                             "mode: mode_worldinspect",
+                             "mode: mode_debug",
+                             "story: staff roll starts"}) {
+        const size_t found = log->text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" never came after frame " << log->MarkBefore(at);
+        at = found;
+    }
+}
+
+// Before the game: the language screen, the two notices' pages, the title and
+// its menu, the file screen; each with its words, and no box cut.
+TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
+    struct Case {
+        const char* what;
+        int frame;  // at or after its mode's start
+        const char* mode;
+        long least;  // white ink
+    } const kCases[] = {
+        {"the language screen", 50, "mode: mode_lang", 150},
+        {"the first notice", 250, "mode: mode_copyright1", 40},
+        {"the first notice's second page", 430, "mode: mode_copyright1", 40},
+        {"the title with \"Press Start\"", 830, "mode: mode_title", 150},
+        {"the title's menu", 930, "title: menu layout", 100},
+        {"the file screen", kFileChosen - 20, "mode: Mode_MenuNew", 40},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(log->FrameOf(c.mode), 0) << c.mode;
+        ASSERT_LE(log->FrameOf(c.mode), c.frame);
+        const Shot s = ShotAt(c.frame);
+        if (!s.w) continue;
+        EXPECT_GE(InkIn(s, WholeShot(s), ColourNear(kWhite)), c.least) << "its words";
+        // No box with words runs into the screen's foot: the picture's last
+        // rows (the handheld's screen, centred in the wide canvas) hold no
+        // light ink.
+        const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+        const PixelBox foot{dx, dy + 160 - 4, dx + 240, dy + 160};
+        const PixelBox cut = InkBounds(s, foot, ColourNear(kWhite, 40));
+        EXPECT_TRUE(cut.empty()) << "a box cut by the picture's bottom edge at " << Describe(cut);
+    }
+}
+
+// The new-game wizard's last page (its own picture, written as it is
+// played): its hint line shows every sign, arrows included; then the
+// opening movie's first two subtitles, every word.
+TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
+    Shot page;
+    page.px = LoadShot(dir->File("options_0040_00.bmp"), &page.w, &page.h);
+    ASSERT_GT(page.w, 0) << "the wizard's last page was not written";
+    const PixelBox panel = InkBounds(page, WholeShot(page), ColourNear(0xFFFFFF, 0));
+    const std::vector<PixelBox> lines = InkLines(page, {panel.x0 + 2, panel.y0 + 2, panel.x1 - 2, panel.y1 - 2}, Dark);
+    ASSERT_FALSE(lines.empty()) << "no words on the wizard's panel at " << Describe(panel);
+    const PixelBox hint{panel.x0 + 2, lines.back().y0 - 2, panel.x1 - 2, lines.back().y1 + 2};
+    EXPECT_EQ(LinesInked(page, hint, Dark, {{"\u2191\u2193 Select  \u2190\u2192 Change  A Start  B Back"}}), "")
+        << "the wizard's hint line";
+
+    const int movie = Stop("mode: mode_movie arg 1", kEventAFirst);
+    const Shot subtitles = ShotAt(ShotAtOrAfter(movie + 2 * kShotStep));
+    if (subtitles.w) {
+        // Below the movie's picture (64 x 48 in the middle).
+        EXPECT_EQ(LinesInked(subtitles, {0, subtitles.h / 2 + 30, subtitles.w, subtitles.h}, Light,
+                             {{"THE OPENING LINE 1"}, {"THE OPENING LINE 2"}}),
+                  "")
+            << "the movie's subtitles";
+    }
+}
+
+// The first event: each page of each message shows all its words in the
+// window (some shot between its opening and the next message's).
+TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
+    struct Case {
+        int message;
+        int text;     // in the cartridge's placeholder texts
+        bool window;  // else the narrator's line, light on the darkened scene
+    } const kCases[] = {
+        {0, 0, false},
+        {1, 1, true},
+        {2, 2, true},
+    };
+    for (const Case& c : kCases) {
+        const std::string open = "story: event 0 message " + std::to_string(c.message) + " ";
+        const int from = Stop(open, kEventALast);
+        const int to = c.message < 2 ? log->FrameOf("story: event 0 message " + std::to_string(c.message + 1) + " ")
+                                     : log->FrameOf("story: event 0 ends");
+        ASSERT_GT(to, from);
+        const std::string text = gEventScriptPlaceholderTexts[c.text];
+        for (int page = 0; page < PageCount(text); page++) {
+            const std::vector<TextLine> lines = PageLines(text, page);
+            EXPECT_EQ(FirstWhole(from, to, lines, c.window ? ColourNear(kMessageInk) : InkTest(Light), c.window), "")
+                << "message " << c.message << " page " << page << " (\"" << lines[0].text
+                << "\") never shows whole between frames " << from << " and " << to;
+        }
+        if (!c.window) continue;
+        // The window, once open, lies whole inside the picture.
+        const Shot s = ShotAt(ShotAtOrAfter(from + 4 * kShotStep));
+        if (s.w) {
+            const PixelBox panel = InkBounds(s, WholeShot(s), ColourNear(kMessagePanel, 6));
+            EXPECT_EQ(CutByEdge(panel, WholeShot(s)), "") << "message " << c.message << "'s window";
+        }
+    }
+}
+
+// World select's lessons on the first visit, each with every word in its
+// window; and world select after a few floors (a new game given their
+// worlds): its lessons, where it gives them, as whole.
+TEST_F(PersonRoad, WorldSelectsLessonsShowEveryWord) {
+    struct Case {
+        const char* what;
+        const char* visit;  // the line world select opens with
+        int before;         // the keys meant for what follows
+    } const kCases[] = {
+        {"the first visit", "story: worldselect 1 worlds, first visit ", kEventALast},
+        {"after a few floors", "story: worldselect 13 worlds, first visit ", kWorldInspect},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        size_t at = 0;
+        Stop(c.visit, c.before, 0, &at);
+        const bool lessons = log->text.compare(at + strlen(c.visit), 1, "1") == 0;
+        if (c.before == kEventALast) {
+            EXPECT_TRUE(lessons) << "a new game's first world select gives its lessons";
+        }
+        if (!lessons) continue;
+        for (int m : {70, 71}) {
+            const int from = Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
+            const int to = log->FrameOf(
+                m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
+            ASSERT_GT(to, from) << m;
+            const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
+            EXPECT_EQ(FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "") << "world select's message " << m;
+        }
+    }
+}
+
+// The lesson battle: each instruction of the tutor stands in white on the
+// stage, every word there and readable against what lies behind it.
+TEST_F(PersonRoad, EveryLessonInstructionIsReadable) {
+    struct Case {
+        int step;  // its instruction's step
+        int line;  // of the tutor's lines
+    } const kCases[] = {{10, 2}, {14, 4}, {18, 7}, {21, 9}, {31, 15}, {35, 18}, {39, 21}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("step " + std::to_string(c.step));
+        const int from = Stop(" tutorial step " + std::to_string(c.step) + "\n", kLessonLast);
+        const int to = log->FrameOf(" tutorial step " + std::to_string(c.step + 1) + "\n");
+        ASSERT_GT(to, from);
+        const std::vector<TextLine> lines = PageLines(gCardMessageDefs[72 + c.line].text->strings[0], 0);
+        std::string why = "no shot";
+        long most = -1;
+        for (int f = ShotAtOrAfter(from); f < to; f += kShotStep) {
+            const Shot s = ShotAt(f);
+            if (!s.w) break;
+            const PixelBox lower{0, s.h / 2, s.w, s.h};
+            std::string now = LinesInked(s, lower, ColourNear(kWhite), lines);
+            const double melted = LowContrastShare(s, lower, ColourNear(kWhite));
+            if (now.empty() && melted > kMeltedShare)
+                now = std::to_string(int(100 * melted)) + "% of its words' edges melt into the stage";
+            if (now.empty()) {
+                why = "";
+                break;
+            }
+            const long inked = InkIn(s, lower, ColourNear(kWhite));
+            if (inked > most) most = inked, why = "frame " + std::to_string(f) + ": " + now;
+        }
+        EXPECT_EQ(why, "") << "\"" << lines[0].text << "\"";
+    }
+}
+
+// The tutorial hall: the player stands beside the stair, whose tiles show;
+// the first field room shows the player's figure as the hall did.
+TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
+    const int hall = Stop("mode: Mode_MapFix", kStairFirst);
+    const int shot = ShotAtOrAfter(hall + 2 * kShotStep);
+    ASSERT_LT(shot, kStairFirst);
+    const Shot s = ShotAt(shot);
+    if (!s.w) return;
+    const PixelBox figure = log->FigureAt(shot, s);
+    ASSERT_FALSE(figure.empty()) << "no figure in the OAM dump at frame " << shot;
+    const std::vector<uint32_t> own = ColoursOnlyIn(s, figure);
+    const long body = PixelsOf(s, figure, own);
+    EXPECT_GE(body, 120) << "the player's figure at " << Describe(figure);
+    // The stair the player steps onto, to the right and below: tiles of its
+    // own there, none of the hall's walls seen left of the player.
+    const PixelBox stair{figure.x1 + 4, figure.y0 - 8, figure.x1 + 76, figure.y1 + 48};
+    const PixelBox walls{0, 0, figure.x0 - 8, s.h};
+    EXPECT_GE(NovelBlocks(s, stair, walls), 8)
+        << "the stair's tiles at " << Describe(stair) << " (frame " << shot << ")";
+
+    // In the first room, after its world's logo, before the enemy meets the player.
+    size_t field = 0;
+    Stop("mode: Mode_MapFld", kSwingFirst, 0, &field);
+    const int main = Stop("trace: field state main", kSwingFirst, field);
+    const int battle = log->FrameOf("mode: mode_battle arg", field);
+    const int roomShot = ShotAtOrAfter(main + kShotStep);
+    ASSERT_LT(roomShot, battle);
+    const Shot room = ShotAt(roomShot);
+    if (!room.w) return;
+    EXPECT_GE(PixelsOf(room, WholeShot(room), own), body * 8 / 10)
+        << "the player's figure in the first room (frame " << roomShot << ")";
+}
+
+// The field battle an enemy starts in the first room shows its stage and,
+// once won, the room again; the save point's menu then shows its words in
+// its rows, and its answer closes it.
+TEST_F(PersonRoad, TheSavePointsMenuShowsItsWords) {
+    size_t at = 0;
+    const int battle = Stop("mode: mode_battle arg 10", kBattleWin, 0, &at);
+    const Shot fight = ShotAt(ShotAtOrAfter(battle + 10 * kShotStep));
+    if (fight.w) {
+        EXPECT_GE(DistinctColours(fight, 0, fight.w), 6u) << "the battle's stage and fighters";
+    }
+    Stop("trace: field state main", kCrystal, at, &at);
+    const int input = Stop("trace: field save menu state input", kAnswerA, at, &at);
+    const int shot = ShotAtOrAfter(input + kShotStep);
+    ASSERT_LT(shot, kAnswerA);
+    const Shot s = ShotAt(shot);
+    if (!s.w) return;
+    // The question's rows (the world's name, the question, yes and no)
+    // between the menu's bands hold light ink over the darkened room.
+    const auto light = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140;
+    };
+    const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+    const PixelBox rows{dx + 40, dy + 52, dx + 240, dy + 130};
+    EXPECT_GE(InkIn(s, rows, light), 150)
+        << "the save question's words in " << Describe(rows) << " (frame " << shot << ")";
+    const int saved = Stop("trace: field save written", kAnswerClose, at, &at);
+    const Shot answer = ShotAt(ShotAtOrAfter(saved + kShotStep));
+    if (answer.w) {
+        EXPECT_GE(InkIn(answer, rows, light), 60) << "the answer's words in " << Describe(rows);
+    }
+    EXPECT_GE(Stop("trace: field save menu closed", kWorldFloors, at), 0);
+}
+
+// After a few floors (by the harness): world select's carousel, then world
+// inspect with a world's description inside its panel.
+TEST_F(PersonRoad, WorldSelectAndWorldInspectAfterAFewFloors) {
+    size_t at = 0;
+    const int select = Stop("story: worldselect 13 worlds", kWorldInspect, 0, &at);
+    const Shot carousel = ShotAt(ShotAtOrAfter(select + 5 * kShotStep));
+    if (carousel.w) {
+        EXPECT_GE(DistinctColours(carousel, 0, carousel.w), 8u) << "world select's carousel";
+    }
+    const int inspect = Stop("trace: menus: worldinspect state select", kInspectRight, at, &at);
+    const Shot list = ShotAt(ShotAtOrAfter(inspect + kShotStep));
+    if (list.w) {
+        EXPECT_GE(InkIn(list, WholeShot(list), ColourNear(kInspectInk)), 60) << "the world's name";
+    }
+    // The description after A: its two lines, inside the panel's frame.
+    const int panel = Stop("trace: menus: worldinspect panel open world ", kDebugMenu, at, &at);
+    const Shot shown = ShotAt(ShotAtOrAfter(panel + 2 * kShotStep));
+    if (!shown.w) return;
+    const PixelBox frame = InkBounds(shown, WholeShot(shown), ColourNear(kInspectFrame, 2));
+    ASSERT_FALSE(frame.empty()) << "no description panel";
+    const PixelBox inside{frame.x0 + 2, frame.y0 + 2, frame.x1 - 2, frame.y0 + 40};
+    const size_t desc = log->text.find(" desc ", at);
+    ASSERT_NE(desc, std::string::npos);
+    const int world = atoi(log->text.c_str() + desc + 6);
+    ASSERT_LT(world, WORLD_DESCRIPTION_COUNT);
+    // Its lines as laid out ('\n' and the encoding's 0x1F alike end a line).
+    std::string text = gWorldDescriptions[world].strings[0];
+    std::replace(text.begin(), text.end(), '\n', '\x1f');
+    EXPECT_EQ(LinesInked(shown, inside, ColourNear(kInspectInk), PageLines(text, 0)), "")
+        << "description " << world << " in " << Describe(inside);
+    const PixelBox ink = InkBounds(shown, {frame.x0, frame.y0, shown.w, frame.y0 + 40}, ColourNear(kInspectInk));
+    EXPECT_LE(ink.x1, frame.x1 - 4) << "the description's words at " << Describe(ink) << " reach the panel's frame at "
+                                    << Describe(frame);
+}
+
+// The staff roll from the developer menu: its first credit lines are words,
+// not blocks: each line's ink breaks into letters.
+TEST_F(PersonRoad, TheStaffRollsFirstLinesAreWords) {
+    const int roll = Stop("story: staff roll starts", kQuit);
+    int lines = 0;
+    std::string why;
+    for (int f = ShotAtOrAfter(roll + 200); f < kQuit - kShotStep && lines == 0; f += kShotStep) {
+        const Shot s = ShotAt(f);
+        if (!s.w) break;
+        for (const PixelBox& line : InkLines(s, WholeShot(s), [](uint32_t p) { return (p & 0xFFFFFF) > 0x404040; })) {
+            if (line.h() < 5) continue;
+            lines++;
+            // Letters are narrow: a line of letters has a gap at least every
+            // 12 columns.
+            const auto gaps = InkWords(
+                s, line, [](uint32_t p) { return (p & 0xFFFFFF) > 0x404040; }, 1);
+            if (int(gaps.size()) * 12 < line.w())
+                why = "frame " + std::to_string(f) + ": the line at " + Describe(line) + " is " +
+                      std::to_string(gaps.size()) + " blocks of ink, not letters";
+        }
+    }
+    EXPECT_GT(lines, 0) << "no credit line after frame " << roll;
+    EXPECT_EQ(why, "");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// What a person sees in a written shot (field_run.h's Shot): ink of one
+// colour in a box, the lines and words that ink forms, how well it stands out
+// from what lies around it, whether a framed box is whole, and a sprite's
+// colours present. Shared by the whole-program runs that check their shots.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "field_run.h"
+
+// A box of pixels, x0 and y0 inside, x1 and y1 just past it.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+std::string Describe(const PixelBox& b);
+
+// Which pixels count as ink (XRGB).
+using InkTest = std::function<bool(uint32_t rgb)>;
+// Within `steps` of a colour on each channel (the shot widens 5-bit colours).
+InkTest ColourNear(uint32_t rgb, int steps = 8);
+
+PixelBox WholeShot(const Shot& s);
+// The box clipped to the shot.
+PixelBox Clip(const Shot& s, PixelBox b);
+long InkIn(const Shot& s, PixelBox b, const InkTest& ink);
+// The smallest box holding every ink pixel within `b` (empty when none).
+PixelBox InkBounds(const Shot& s, PixelBox b, const InkTest& ink);
+
+// The lines of text within `b`: bands of rows holding ink, split at runs of
+// at least `gap` rows without it.
+std::vector<PixelBox> InkLines(const Shot& s, PixelBox b, const InkTest& ink, int gap = 2);
+// The words of one line: runs of columns holding ink, split at runs of at
+// least `space` columns without it.
+std::vector<PixelBox> InkWords(const Shot& s, PixelBox line, const InkTest& ink, int space = 4);
+
+// How a laid-out text line reads: its words, and its letters that are not
+// spaces.
+struct TextLine {
+    std::string text;
+    int Words() const;
+    int Glyphs() const;
+};
+// The lines of one page of a message whose lines are split at `breakByte`,
+// `perPage` lines a page: page `page` (from 0).
+std::vector<TextLine> PageLines(const std::string& text, int page, int perPage = 3, char breakByte = '\x1f');
+int PageCount(const std::string& text, int perPage = 3, char breakByte = '\x1f');
+
+// Why the ink in `b` does not show the lines as laid out, or "" when it
+// does: as many ink lines as text lines, in each as many words as the line
+// has (a glyph left blank splits a word or drops one), and at least
+// `perGlyph` ink pixels a glyph.
+std::string LinesInked(const Shot& s, PixelBox b, const InkTest& ink, const std::vector<TextLine>& lines,
+                       int perGlyph = 4, int space = 4);
+
+// Of the ink pixels' sides that touch a pixel which is not ink, the share
+// whose brightness (0-255) differs by less than `least`: where words melt
+// into what lies behind them. -1 without ink.
+double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least = 80);
+
+// Why `box` is cut by the edge of `picture` (the edges it runs to), or ""
+// when it lies inside with a pixel to spare on every side.
+std::string CutByEdge(const PixelBox& box, const PixelBox& picture);
+
+// The blocks of `size` x `size` pixels (on the shot's grid) within `box`
+// whose pixels match no block within `reference`: tiles of their own, such
+// as a stair among a hall's repeated wall tiles.
+int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size = 8);
+
+// Pixels within `b` whose colour is one of `colours`.
+long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);
+// The colours found within `b` and nowhere else in the shot: a sprite's own.
+std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least = 4);
