@@ -1860,6 +1860,30 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
     }
 }
 
+// A walk off a floor into a wall cell falls down that column only when the
+// wall's top is no higher than the floor (the face below a ledge); past the
+// face of a higher block it is no way down (it was taken for a 48 px drop
+// beside a 48 px rise).
+TEST(BotNextCell, NoFallPastTheFaceOfAHigherBlock) {
+    static PortBotGrid g;
+    for (int wallTop : {48, 0, -4096}) {
+        SCOPED_TRACE(wallTop);
+        // Row 1: a floor at 48, then a wall column down to a floor at 96 in row 4.
+        MakeGrid(&g, {"##", ".#", "##", "##", "#."});
+        for (int i : {1, 3, 5, 7}) g.cells[i].z = wallTop;
+        g.cells[2].z = 48;
+        g.cells[9].z = 96;
+        int nx = -1, ny = -1, jump = 0;
+        const int found = NextCell(g, 0, 1, 1, 4, &nx, &ny, &jump);
+        if (wallTop == 0) {
+            EXPECT_EQ(found, 0) << "a rise of 48 px is no drop";
+        } else {
+            EXPECT_EQ(found, 1);
+            EXPECT_EQ(nx * 10 + ny, 14) << "a fall down the column";
+        }
+    }
+}
+
 // A pad's flight seen to land elsewhere than up its column is taken for
 // every flight from that pad (any of its cells); one seen from another pad,
 // or onto a floor no higher than the pad's, is not.
