@@ -60,13 +60,18 @@ const u8 gMsgFaceExpressionCounts[MSG_FACE_PORTRAIT_COUNT] = {
 const u32 gMsgwinMapBlocks[4] = {EVT_MSGWIN_BLOCKS_ADDR(0), EVT_MSGWIN_BLOCKS_ADDR(1), EVT_MSGWIN_BLOCKS_ADDR(2),
                                  EVT_MSGWIN_BLOCKS_ADDR(3)};
 
-// Text bytes: 0x1F breaks a line; a page holds three lines.
+// Text bytes: 0x1F breaks a line; a page holds three lines. The layout
+// breaks a line wider than the window wherever it overflows, mid-word too,
+// so every line is broken by hand as the game's texts are.
 const char* const gEventScriptPlaceholderTexts[EVT_SCRIPT_TEXT_COUNT] = {
-    "Long ago the cards kept the worlds apart.",
+    "Long ago the cards kept\x1F"
+    "the worlds apart.",
     "This is the first line.\x1F"
     "This is the second line.\x1F"
     "This is the third line.\x1F"
-    "And this one is on the next page.",
-    "The window stays open for this one.",
+    "And this one is on\x1F"
+    "the next page.",
+    "The window stays open\x1F"
+    "for this one.",
     "Will you go on?",
 };

@@ -369,11 +369,7 @@ u8 MsgwinCloseUpdate(void* work, Task* task) {
 
 static void msgwin_2(void* work) {
     MsgWinWork* w = W(work);
-    int shift = 0;
-    if (!gEventState || !gEventState->msgWinCentered) {
-        int margin = PortWideMarginX();
-        shift = w->position <= MSG_WIN_POSITION_BOTTOM_FACE_RIGHT ? margin : -margin;
-    }
+    const int shift = !gEventState || !gEventState->msgWinCentered ? MsgwinWideShift(w->position, w->scrollX) : 0;
     PortDockBg(w->bg, shift);
     gPortSpriteShiftX = shift;
     // Typed glyphs of a laid-out page; none once the page is hidden.

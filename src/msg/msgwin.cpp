@@ -236,8 +236,7 @@ static u8 msgwin_Persistent(void* work, Task* task) {
 
 static void msgwin_2(void* work) {
     CardMsgWinWork* w = W(work);
-    int margin = PortWideMarginX();
-    int shift = w->position <= MSG_WIN_POSITION_BOTTOM_FACE_RIGHT ? margin : -margin;
+    const int shift = MsgwinWideShift(w->position, w->x);
     PortDockBg(int(w->args.bg & 3), shift);
     gPortSpriteShiftX = shift;
     if (w->textVisible) DrawCardMsgGlyphs(w->shownChars);

@@ -89,6 +89,11 @@ extern const MsgPoint gMsgwaitIconPos[4];
 extern const s32 gMsgwaitYesnoCursorY[2];
 extern const s32 gSysmsgwinChoiceCursorX[2];
 
+// The wide view's shift of a window at `position` (0-3) scrolled to
+// `scrollX`: the whole margin toward the side it slides in from while it is
+// closed, none once it is open, in proportion between.
+int MsgwinWideShift(u32 position, s32 scrollX);
+
 Task* CreateCardMessageTask(TaskPool* pool, u32 bg, u16 id);
 Task* CreateSysmsgwinTask(TaskPool* pool, u16 id);
 Task* CreatePersistentSysmsgwinTask(TaskPool* pool, u16 id);

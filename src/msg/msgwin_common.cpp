@@ -8,6 +8,7 @@
 #include "lib/m4a.h"
 #include "msgwin_internal.h"
 #include "port/port.h"
+#include "port/wideview.h"
 #include "rom_tables.h"
 #include "rom_texts.h"
 
@@ -27,6 +28,20 @@ const MsgPoint gMsgwaitIconPos[4] = {
     {102 * 256, 62 * 256}, {102 * 256, 158 * 256}, {144 * 256, 62 * 256}, {144 * 256, 158 * 256}};
 const s32 gMsgwaitYesnoCursorY[2] = {63 * 256, 78 * 256};
 const s32 gSysmsgwinChoiceCursorX[2] = {80 * 256, 128 * 256};
+
+// The windows span the handheld's screen: docked to the canvas's edge they
+// would hang off the picture by the margin. They slide in from that edge and
+// come to rest where the screen puts them.
+int MsgwinWideShift(u32 position, s32 scrollX) {
+    position &= 3;
+    const s32 open = gMsgwinOpenScrollX[position], closed = gMsgwinClosedScrollX[position];
+    const s32 travel = closed > open ? closed - open : open - closed;
+    s32 away = scrollX > open ? scrollX - open : open - scrollX;
+    if (away > travel) away = travel;
+    const s32 margin = PortWideMarginX();
+    const s32 shift = travel ? margin * away / travel : 0;
+    return position <= MSG_WIN_POSITION_BOTTOM_FACE_RIGHT ? shift : -shift;
+}
 
 u8 IsMessageWindowOpen() { return gMessageWindowOpen; }
 u8 IsMessageWindowAnswerYes() { return gMessageWindowAnswerYes; }

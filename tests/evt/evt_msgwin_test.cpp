@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "bg.h"
 #include "btl_recorders.h"
@@ -418,18 +420,32 @@ extern int sBgShift[4];  // the wide view's layer shifts
 
 namespace {
 
-TEST(EvtMsgwin, WideViewsMoveLeftWindowsRightAndRightWindowsLeft) {
+// In a wide view a window slides in from the canvas's edge on its side and
+// comes to rest where the handheld's screen puts it (docked to the edge, a
+// window as wide as the screen would hang off the picture by the margin).
+TEST(EvtMsgwin, WideViewsSlideWindowsInFromTheirEdgeToTheScreensPlace) {
     struct Case {
         u32 portrait, position;
-        int shift;
-    } const kCases[] = {{0, 0, 120}, {0, 1, 120}, {0, 2, -120}, {0, 3, -120}, {kNarration, 1, 0}};
+        int side;  // of the canvas the window comes from
+    } const kCases[] = {{0, 0, 1}, {0, 1, 1}, {0, 2, -1}, {0, 3, -1}, {kNarration, 1, 0}};
     PortPpuSetResolution(480, 270);  // margins of 120 px
     gPortScreen.wide = 1;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.position);
         MsgRun r({Msg(c.portrait, 0, c.position, 0, EVT_SCRIPT_TEXT_ADDR(2), 3, MSG_SCRIPT_FLAG_END)});
-        r.Until([&] { return r.Typing(); });
-        EXPECT_EQ(sBgShift[r.w()->bg], c.shift);
+        std::vector<int> shifts;  // the layer's, frame by frame until the window is open
+        r.Until([&] {
+            shifts.push_back(sBgShift[r.w()->bg]);
+            return r.Typing();
+        });
+        EXPECT_EQ(shifts.back(), 0) << "open, where the screen puts it (the narration's box: centred)";
+        if (c.side) {
+            EXPECT_EQ(shifts.front(), 120 * c.side) << "closed, at the edge";
+            for (size_t i = 1; i < shifts.size(); i++)
+                EXPECT_LE(std::abs(shifts[i]), std::abs(shifts[i - 1])) << "frame " << i << ": toward its place";
+            EXPECT_TRUE(std::any_of(shifts.begin(), shifts.end(), [](int v) { return v && std::abs(v) < 120; }))
+                << "no jump: it slides";
+        }
         EXPECT_EQ(gPortSpriteShiftX, 0) << "reset after the window's sprites";
     }
     gPortScreen.wide = 0;

@@ -2,11 +2,17 @@
 // a strike starts the room creation at, and the doors hidden meanwhile.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "door_cart.h"
 #include "engine_regs.h"
 #include "engine_reset.h"
 #include "fld_fixture.h"
 #include "map/map_door.h"
 #include "port/bot.h"
+#include "sprite.h"
+#include "synthetic_cart.h"
 
 namespace {
 
@@ -57,6 +63,47 @@ TEST_F(MapDoorTest, EachSideStandsAtItsPlaceAndReportsIt) {
         EXPECT_EQ(PortBotGetRecords()->doorPos[c.side], &o.fieldPosition);
         TaskKill(&pool, t);
         EXPECT_EQ(PortBotGetRecords()->doorPos[c.side], nullptr);
+    }
+}
+
+// Doors in the near walls are drawn in front of the player who comes in by
+// one and stands just inside, 4 pixels behind the door's place: the test
+// cartridge's picture of such a door leaves that player's figure (16 x 32 on
+// its feet) clear.
+TEST_F(MapDoorTest, ANearWallDoorLeavesThePlayerWhoCameInByItInSight) {
+    static std::optional<SyntheticCart> cart;
+    if (!cart) {
+        cart.emplace();
+        PutDoorCart(*cart);
+    }
+    cart->LoadIntoRom();
+    struct Case {
+        u8 side;
+        s32 spawnX, spawnY;  // where the player comes in, pixels from the cell's corner
+    } const kCases[] = {{1, 28, 2}, {2, 4, 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("side " + std::to_string(c.side));
+        ASSERT_NE(gSpriteWork, nullptr);
+        gSpriteWork->entryCount = 0;
+        Task* t = CreateMapDoorTask(&pool, (Door(c.side, DOOR_FLAG_PRESENT | DOOR_FLAG_OPEN, 1), c.side));
+        ASSERT_TRUE(t);
+        TaskPoolDraw(&pool);
+        ASSERT_EQ(gSpriteWork->entryCount, 1) << "the door's picture";
+        const SpriteEntry& e = gSpriteWork->entries[0];
+        const u16* frame = e.sprite.get();
+        ASSERT_NE(frame, nullptr);
+        // The figure's box on the screen, the camera at the scene's corner.
+        const s32 fx0 = 4 * 32 + c.spawnX - 8, fx1 = fx0 + 16, fy1 = 8 * 16 + c.spawnY, fy0 = fy1 - 32;
+        for (u16 i = 0; i < frame[0]; i++) {
+            const u16 a0 = frame[1 + 3 * i], a1 = frame[2 + 3 * i];
+            s32 w, h;
+            GetObjSize(a0, a1, &w, &h);
+            const s32 x0 = e.x + (s32(u32(a1) << 23) >> 23), y0 = e.y + s8(a0 & 0xFF);
+            EXPECT_TRUE(x0 + w <= fx0 || x0 >= fx1 || y0 + h <= fy0 || y0 >= fy1)
+                << "piece " << i << " at (" << x0 << ", " << y0 << ") " << w << "x" << h << " covers the figure at ("
+                << fx0 << ", " << fy0 << ")";
+        }
+        TaskKill(&pool, t);
     }
 }
 

@@ -198,19 +198,18 @@ int ShotAtOrAfter(int frame) {
     return k * kShotStep + kShotPhase;
 }
 
-struct PersonRoad : testing::Test {
-    static TempDir* dir;
-    static ChildResult* run;
-    static RoadLog* log;
+// The road played once; every stop's check reads its log and shots.
+struct Road {
+    TempDir dir;
+    ChildResult run;
+    RoadLog log;
 
-    static void SetUpTestSuite() {
-        dir = new TempDir;
-        run = new ChildResult;
-        log = new RoadLog;
-        if (!MakeTestCart().WriteFile(dir->File("baserom.gba"))) return;
-        ChildOptions o = HeadlessGameOptions(dir->path);
+    // False when the cartridge could not be written.
+    bool Play() {
+        if (!MakeTestCart().WriteFile(dir.File("baserom.gba"))) return false;
+        ChildOptions o = HeadlessGameOptions(dir.path);
         o.env.erase("TAVRO_WINDOW");  // the default window: the wide view
-        o.args.insert(o.args.end(), {"--rom", dir->File("baserom.gba")});
+        o.args.insert(o.args.end(), {"--rom", dir.File("baserom.gba")});
         std::string shots;
         for (int f = kShotPhase; f < kQuit; f += kShotStep) shots += std::to_string(f) + ",";
         shots.pop_back();
@@ -225,23 +224,22 @@ struct PersonRoad : testing::Test {
              {"TAVRO_TRACE_MODES", "TAVRO_TRACE_STORY", "TAVRO_TRACE_FIELD", "TAVRO_TRACE_BATTLE", "TAVRO_TRACE_MENUS"})
             o.env[trace] = "1";
         o.timeoutSeconds = 600;
-        *run = RunChild(TavroPath(), o);
-        log->text = run->stderrText;
-        if (getenv("VL_KEEP_ROAD")) printf("shots kept in %s\n", dir->path.c_str());
+        run = RunChild(TavroPath(), o);
+        log.text = run.stderrText;
+        return true;
     }
-    static void TearDownTestSuite() {
-        if (getenv("VL_KEEP_ROAD")) {
-            std::string keep = std::string(getenv("VL_KEEP_ROAD"));
-            system(("rm -rf '" + keep + "' && cp -r '" + dir->path + "' '" + keep + "'").c_str());
-        }
-        delete log;
-        delete run;
-        delete dir;
+    // With VL_KEEP_ROAD set, its folder (shots, log, cartridge) is copied there.
+    void Keep() const {
+        const char* keep = getenv("VL_KEEP_ROAD");
+        if (!keep) return;
+        const std::string to(keep);
+        if (system(("rm -rf '" + to + "' && cp -r '" + dir.path + "' '" + to + "'").c_str()) == 0)
+            printf("shots kept in %s\n", to.c_str());
     }
 
-    // The shot of a frame; fails the test when it was not written.
+    // The shot of a frame; fails the check when it was not written.
     Shot ShotAt(int frame) const {
-        Shot s = ReadShot(dir->path, frame);
+        Shot s = ReadShot(dir.path, frame);
         EXPECT_GT(s.w, 0) << "no shot at frame " << frame;
         return s;
     }
@@ -253,7 +251,7 @@ struct PersonRoad : testing::Test {
     // The frame of `line`, which must come before `before` (the keys meant for
     // the stop that follows it).
     int Stop(const std::string& line, int before, size_t from = 0, size_t* at = nullptr) const {
-        const int f = log->FrameOf(line, from, at);
+        const int f = log.FrameOf(line, from, at);
         EXPECT_GE(f, 0) << "\"" << line << "\" never came: the road went elsewhere";
         EXPECT_LT(f, before) << "\"" << line << "\" came at frame " << f << ", after the keys meant for it (frame "
                              << before << "): the road's timing changed";
@@ -267,8 +265,8 @@ PixelBox PanelInside(const Shot& s, uint32_t panel) {
     return b.empty() ? b : PixelBox{b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3};
 }
 
-std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
-                                   bool inPanel) const {
+std::string Road::FirstWhole(int from, int to, const std::vector<TextLine>& lines, const InkTest& ink,
+                             bool inPanel) const {
     std::string why = "no shot";
     long most = -1;  // the ink of the shot that came nearest
     for (int f = ShotAtOrAfter(from); f <= to + kShotStep; f += kShotStep) {
@@ -283,15 +281,12 @@ std::string PersonRoad::FirstWhole(int from, int to, const std::vector<TextLine>
     return why;
 }
 
-TempDir* PersonRoad::dir;
-ChildResult* PersonRoad::run;
-RoadLog* PersonRoad::log;
+// ---- The stops, in the road's order -------------------------------------------------------
 
-
-TEST_F(PersonRoad, RunsToItsEndWithoutAnError) {
-    EXPECT_FALSE(run->timedOut);
-    EXPECT_EQ(run->exitStatus, 0);
-    ExpectNoErrorLine(log->text, {"refused", "no mode"});
+void RunsToItsEndWithoutAnError(const Road& r) {
+    EXPECT_FALSE(r.run.timedOut);
+    EXPECT_EQ(r.run.exitStatus, 0);
+    ExpectNoErrorLine(r.log.text, {"refused", "no mode"});
     // The stops in their order: the first missing one names where the road left its course.
     size_t at = 0;
     for (const char* line : {"mode: mode_lang",
@@ -317,15 +312,15 @@ TEST_F(PersonRoad, RunsToItsEndWithoutAnError) {
                              "mode: mode_worldinspect",
                              "mode: mode_debug",
                              "story: staff roll starts"}) {
-        const size_t found = log->text.find(line, at);
-        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" never came after frame " << log->MarkBefore(at);
+        const size_t found = r.log.text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "\"" << line << "\" never came after frame " << r.log.MarkBefore(at);
         at = found;
     }
 }
 
 // Before the game: the language screen, the two notices' pages, the title and
 // its menu, the file screen; each with its words, and no box cut.
-TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
+void PowerOnScreensShowTheirWordsInWholeBoxes(const Road& r) {
     struct Case {
         const char* what;
         int frame;  // at or after its mode's start
@@ -341,9 +336,9 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        ASSERT_GE(log->FrameOf(c.mode), 0) << c.mode;
-        ASSERT_LE(log->FrameOf(c.mode), c.frame);
-        const Shot s = ShotAt(c.frame);
+        ASSERT_GE(r.log.FrameOf(c.mode), 0) << c.mode;
+        ASSERT_LE(r.log.FrameOf(c.mode), c.frame);
+        const Shot s = r.ShotAt(c.frame);
         if (!s.w) continue;
         EXPECT_GE(InkIn(s, WholeShot(s), ColourNear(kWhite)), c.least) << "its words";
         // No box with words runs into the screen's foot: the picture's last
@@ -359,9 +354,9 @@ TEST_F(PersonRoad, PowerOnScreensShowTheirWordsInWholeBoxes) {
 // The new-game wizard's last page (its own picture, written as it is
 // played): its hint line shows every sign, arrows included; then the
 // opening movie's first two subtitles, every word.
-TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
+void TheWizardsHintAndTheMoviesSubtitlesShowEveryWord(const Road& r) {
     Shot page;
-    page.px = LoadShot(dir->File("options_0040_00.bmp"), &page.w, &page.h);
+    page.px = LoadShot(r.dir.File("options_0040_00.bmp"), &page.w, &page.h);
     ASSERT_GT(page.w, 0) << "the wizard's last page was not written";
     const PixelBox panel = InkBounds(page, WholeShot(page), ColourNear(0xFFFFFF, 0));
     const std::vector<PixelBox> lines = InkLines(page, {panel.x0 + 2, panel.y0 + 2, panel.x1 - 2, panel.y1 - 2}, Dark);
@@ -370,8 +365,8 @@ TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
     EXPECT_EQ(LinesInked(page, hint, Dark, {{"\u2191\u2193 Select  \u2190\u2192 Change  A Start  B Back"}}), "")
         << "the wizard's hint line";
 
-    const int movie = Stop("mode: mode_movie arg 1", kEventAFirst);
-    const Shot subtitles = ShotAt(ShotAtOrAfter(movie + 2 * kShotStep));
+    const int movie = r.Stop("mode: mode_movie arg 1", kEventAFirst);
+    const Shot subtitles = r.ShotAt(ShotAtOrAfter(movie + 2 * kShotStep));
     if (subtitles.w) {
         // Below the movie's picture (64 x 48 in the middle).
         EXPECT_EQ(LinesInked(subtitles, {0, subtitles.h / 2 + 30, subtitles.w, subtitles.h}, Light,
@@ -383,7 +378,7 @@ TEST_F(PersonRoad, TheWizardsHintAndTheMoviesSubtitlesShowEveryWord) {
 
 // The first event: each page of each message shows all its words in the
 // window (some shot between its opening and the next message's).
-TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
+void EveryPageOfTheFirstEventsMessagesIsDrawn(const Road& r) {
     struct Case {
         int message;
         int text;     // in the cartridge's placeholder texts
@@ -395,20 +390,20 @@ TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
     };
     for (const Case& c : kCases) {
         const std::string open = "story: event 0 message " + std::to_string(c.message) + " ";
-        const int from = Stop(open, kEventALast);
-        const int to = c.message < 2 ? log->FrameOf("story: event 0 message " + std::to_string(c.message + 1) + " ")
-                                     : log->FrameOf("story: event 0 ends");
+        const int from = r.Stop(open, kEventALast);
+        const int to = c.message < 2 ? r.log.FrameOf("story: event 0 message " + std::to_string(c.message + 1) + " ")
+                                     : r.log.FrameOf("story: event 0 ends");
         ASSERT_GT(to, from);
         const std::string text = gEventScriptPlaceholderTexts[c.text];
         for (int page = 0; page < PageCount(text); page++) {
             const std::vector<TextLine> lines = PageLines(text, page);
-            EXPECT_EQ(FirstWhole(from, to, lines, c.window ? ColourNear(kMessageInk) : InkTest(Light), c.window), "")
+            EXPECT_EQ(r.FirstWhole(from, to, lines, c.window ? ColourNear(kMessageInk) : InkTest(Light), c.window), "")
                 << "message " << c.message << " page " << page << " (\"" << lines[0].text
                 << "\") never shows whole between frames " << from << " and " << to;
         }
         if (!c.window) continue;
         // The window, once open, lies whole inside the picture.
-        const Shot s = ShotAt(ShotAtOrAfter(from + 4 * kShotStep));
+        const Shot s = r.ShotAt(ShotAtOrAfter(from + 4 * kShotStep));
         if (s.w) {
             const PixelBox panel = InkBounds(s, WholeShot(s), ColourNear(kMessagePanel, 6));
             EXPECT_EQ(CutByEdge(panel, WholeShot(s)), "") << "message " << c.message << "'s window";
@@ -419,7 +414,7 @@ TEST_F(PersonRoad, EveryPageOfTheFirstEventsMessagesIsDrawn) {
 // World select's lessons on the first visit, each with every word in its
 // window; and world select after a few floors (a new game given their
 // worlds): its lessons, where it gives them, as whole.
-TEST_F(PersonRoad, WorldSelectsLessonsShowEveryWord) {
+void WorldSelectsLessonsShowEveryWord(const Road& r) {
     struct Case {
         const char* what;
         const char* visit;  // the line world select opens with
@@ -431,40 +426,41 @@ TEST_F(PersonRoad, WorldSelectsLessonsShowEveryWord) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         size_t at = 0;
-        Stop(c.visit, c.before, 0, &at);
-        const bool lessons = log->text.compare(at + strlen(c.visit), 1, "1") == 0;
+        r.Stop(c.visit, c.before, 0, &at);
+        const bool lessons = r.log.text.compare(at + strlen(c.visit), 1, "1") == 0;
         if (c.before == kEventALast) {
             EXPECT_TRUE(lessons) << "a new game's first world select gives its lessons";
         }
         if (!lessons) continue;
         for (int m : {70, 71}) {
-            const int from = Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
-            const int to = log->FrameOf(
+            const int from = r.Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
+            const int to = r.log.FrameOf(
                 m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
             ASSERT_GT(to, from) << m;
             const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
-            EXPECT_EQ(FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "") << "world select's message " << m;
+            EXPECT_EQ(r.FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "")
+                << "world select's message " << m;
         }
     }
 }
 
 // The lesson battle: each instruction of the tutor stands in white on the
 // stage, every word there and readable against what lies behind it.
-TEST_F(PersonRoad, EveryLessonInstructionIsReadable) {
+void EveryLessonInstructionIsReadable(const Road& r) {
     struct Case {
         int step;  // its instruction's step
         int line;  // of the tutor's lines
     } const kCases[] = {{10, 2}, {14, 4}, {18, 7}, {21, 9}, {31, 15}, {35, 18}, {39, 21}};
     for (const Case& c : kCases) {
         SCOPED_TRACE("step " + std::to_string(c.step));
-        const int from = Stop(" tutorial step " + std::to_string(c.step) + "\n", kLessonLast);
-        const int to = log->FrameOf(" tutorial step " + std::to_string(c.step + 1) + "\n");
+        const int from = r.Stop(" tutorial step " + std::to_string(c.step) + "\n", kLessonLast);
+        const int to = r.log.FrameOf(" tutorial step " + std::to_string(c.step + 1) + "\n");
         ASSERT_GT(to, from);
         const std::vector<TextLine> lines = PageLines(gCardMessageDefs[72 + c.line].text->strings[0], 0);
         std::string why = "no shot";
         long most = -1;
         for (int f = ShotAtOrAfter(from); f < to; f += kShotStep) {
-            const Shot s = ShotAt(f);
+            const Shot s = r.ShotAt(f);
             if (!s.w) break;
             const PixelBox lower{0, s.h / 2, s.w, s.h};
             std::string now = LinesInked(s, lower, ColourNear(kWhite), lines);
@@ -484,13 +480,13 @@ TEST_F(PersonRoad, EveryLessonInstructionIsReadable) {
 
 // The tutorial hall: the player stands beside the stair, whose tiles show;
 // the first field room shows the player's figure as the hall did.
-TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
-    const int hall = Stop("mode: Mode_MapFix", kStairFirst);
+void TheHallsStairAndThePlayerShow(const Road& r) {
+    const int hall = r.Stop("mode: Mode_MapFix", kStairFirst);
     const int shot = ShotAtOrAfter(hall + 2 * kShotStep);
     ASSERT_LT(shot, kStairFirst);
-    const Shot s = ShotAt(shot);
+    const Shot s = r.ShotAt(shot);
     if (!s.w) return;
-    const PixelBox figure = log->FigureAt(shot, s);
+    const PixelBox figure = r.log.FigureAt(shot, s);
     ASSERT_FALSE(figure.empty()) << "no figure in the OAM dump at frame " << shot;
     const std::vector<uint32_t> own = ColoursOnlyIn(s, figure);
     const long body = PixelsOf(s, figure, own);
@@ -504,12 +500,12 @@ TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
 
     // In the first room, after its world's logo, before the enemy meets the player.
     size_t field = 0;
-    Stop("mode: Mode_MapFld", kSwingFirst, 0, &field);
-    const int main = Stop("trace: field state main", kSwingFirst, field);
-    const int battle = log->FrameOf("mode: mode_battle arg", field);
+    r.Stop("mode: Mode_MapFld", kSwingFirst, 0, &field);
+    const int main = r.Stop("trace: field state main", kSwingFirst, field);
+    const int battle = r.log.FrameOf("mode: mode_battle arg", field);
     const int roomShot = ShotAtOrAfter(main + kShotStep);
     ASSERT_LT(roomShot, battle);
-    const Shot room = ShotAt(roomShot);
+    const Shot room = r.ShotAt(roomShot);
     if (!room.w) return;
     EXPECT_GE(PixelsOf(room, WholeShot(room), own), body * 8 / 10)
         << "the player's figure in the first room (frame " << roomShot << ")";
@@ -518,18 +514,18 @@ TEST_F(PersonRoad, TheHallsStairAndThePlayerShow) {
 // The field battle an enemy starts in the first room shows its stage and,
 // once won, the room again; the save point's menu then shows its words in
 // its rows, and its answer closes it.
-TEST_F(PersonRoad, TheSavePointsMenuShowsItsWords) {
+void TheSavePointsMenuShowsItsWords(const Road& r) {
     size_t at = 0;
-    const int battle = Stop("mode: mode_battle arg 10", kBattleWin, 0, &at);
-    const Shot fight = ShotAt(ShotAtOrAfter(battle + 10 * kShotStep));
+    const int battle = r.Stop("mode: mode_battle arg 10", kBattleWin, 0, &at);
+    const Shot fight = r.ShotAt(ShotAtOrAfter(battle + 10 * kShotStep));
     if (fight.w) {
         EXPECT_GE(DistinctColours(fight, 0, fight.w), 6u) << "the battle's stage and fighters";
     }
-    Stop("trace: field state main", kCrystal, at, &at);
-    const int input = Stop("trace: field save menu state input", kAnswerA, at, &at);
+    r.Stop("trace: field state main", kCrystal, at, &at);
+    const int input = r.Stop("trace: field save menu state input", kAnswerA, at, &at);
     const int shot = ShotAtOrAfter(input + kShotStep);
     ASSERT_LT(shot, kAnswerA);
-    const Shot s = ShotAt(shot);
+    const Shot s = r.ShotAt(shot);
     if (!s.w) return;
     // The question's rows (the world's name, the question, yes and no)
     // between the menu's bands hold light ink over the darkened room.
@@ -540,38 +536,38 @@ TEST_F(PersonRoad, TheSavePointsMenuShowsItsWords) {
     const PixelBox rows{dx + 40, dy + 52, dx + 240, dy + 130};
     EXPECT_GE(InkIn(s, rows, light), 150)
         << "the save question's words in " << Describe(rows) << " (frame " << shot << ")";
-    const int saved = Stop("trace: field save written", kAnswerClose, at, &at);
-    const Shot answer = ShotAt(ShotAtOrAfter(saved + kShotStep));
+    const int saved = r.Stop("trace: field save written", kAnswerClose, at, &at);
+    const Shot answer = r.ShotAt(ShotAtOrAfter(saved + kShotStep));
     if (answer.w) {
         EXPECT_GE(InkIn(answer, rows, light), 60) << "the answer's words in " << Describe(rows);
     }
-    EXPECT_GE(Stop("trace: field save menu closed", kWorldFloors, at), 0);
+    EXPECT_GE(r.Stop("trace: field save menu closed", kWorldFloors, at), 0);
 }
 
 // After a few floors (by the harness): world select's carousel, then world
 // inspect with a world's description inside its panel.
-TEST_F(PersonRoad, WorldSelectAndWorldInspectAfterAFewFloors) {
+void WorldSelectAndWorldInspectAfterAFewFloors(const Road& r) {
     size_t at = 0;
-    const int select = Stop("story: worldselect 13 worlds", kWorldInspect, 0, &at);
-    const Shot carousel = ShotAt(ShotAtOrAfter(select + 5 * kShotStep));
+    const int select = r.Stop("story: worldselect 13 worlds", kWorldInspect, 0, &at);
+    const Shot carousel = r.ShotAt(ShotAtOrAfter(select + 5 * kShotStep));
     if (carousel.w) {
         EXPECT_GE(DistinctColours(carousel, 0, carousel.w), 8u) << "world select's carousel";
     }
-    const int inspect = Stop("trace: menus: worldinspect state select", kInspectRight, at, &at);
-    const Shot list = ShotAt(ShotAtOrAfter(inspect + kShotStep));
+    const int inspect = r.Stop("trace: menus: worldinspect state select", kInspectRight, at, &at);
+    const Shot list = r.ShotAt(ShotAtOrAfter(inspect + kShotStep));
     if (list.w) {
         EXPECT_GE(InkIn(list, WholeShot(list), ColourNear(kInspectInk)), 60) << "the world's name";
     }
     // The description after A: its two lines, inside the panel's frame.
-    const int panel = Stop("trace: menus: worldinspect panel open world ", kDebugMenu, at, &at);
-    const Shot shown = ShotAt(ShotAtOrAfter(panel + 2 * kShotStep));
+    const int panel = r.Stop("trace: menus: worldinspect panel open world ", kDebugMenu, at, &at);
+    const Shot shown = r.ShotAt(ShotAtOrAfter(panel + 2 * kShotStep));
     if (!shown.w) return;
     const PixelBox frame = InkBounds(shown, WholeShot(shown), ColourNear(kInspectFrame, 2));
     ASSERT_FALSE(frame.empty()) << "no description panel";
     const PixelBox inside{frame.x0 + 2, frame.y0 + 2, frame.x1 - 2, frame.y0 + 40};
-    const size_t desc = log->text.find(" desc ", at);
+    const size_t desc = r.log.text.find(" desc ", at);
     ASSERT_NE(desc, std::string::npos);
-    const int world = atoi(log->text.c_str() + desc + 6);
+    const int world = atoi(r.log.text.c_str() + desc + 6);
     ASSERT_LT(world, WORLD_DESCRIPTION_COUNT);
     // Its lines as laid out ('\n' and the encoding's 0x1F alike end a line).
     std::string text = gWorldDescriptions[world].strings[0];
@@ -585,12 +581,12 @@ TEST_F(PersonRoad, WorldSelectAndWorldInspectAfterAFewFloors) {
 
 // The staff roll from the developer menu: its first credit lines are words,
 // not blocks: each line's ink breaks into letters.
-TEST_F(PersonRoad, TheStaffRollsFirstLinesAreWords) {
-    const int roll = Stop("story: staff roll starts", kQuit);
+void TheStaffRollsFirstLinesAreWords(const Road& r) {
+    const int roll = r.Stop("story: staff roll starts", kQuit);
     int lines = 0;
     std::string why;
     for (int f = ShotAtOrAfter(roll + 200); f < kQuit - kShotStep && lines == 0; f += kShotStep) {
-        const Shot s = ShotAt(f);
+        const Shot s = r.ShotAt(f);
         if (!s.w) break;
         for (const PixelBox& line : InkLines(s, WholeShot(s), [](uint32_t p) { return (p & 0xFFFFFF) > 0x404040; })) {
             if (line.h() < 5) continue;
@@ -606,6 +602,45 @@ TEST_F(PersonRoad, TheStaffRollsFirstLinesAreWords) {
     }
     EXPECT_GT(lines, 0) << "no credit line after frame " << roll;
     EXPECT_EQ(why, "");
+}
+
+// Each stop checked on the one run; the stops that failed are named at the end.
+struct RoadStop {
+    const char* name;
+    void (*check)(const Road&);
+};
+constexpr RoadStop kStops[] = {
+    {"RunsToItsEndWithoutAnError", RunsToItsEndWithoutAnError},
+    {"PowerOnScreensShowTheirWordsInWholeBoxes", PowerOnScreensShowTheirWordsInWholeBoxes},
+    {"TheWizardsHintAndTheMoviesSubtitlesShowEveryWord", TheWizardsHintAndTheMoviesSubtitlesShowEveryWord},
+    {"EveryPageOfTheFirstEventsMessagesIsDrawn", EveryPageOfTheFirstEventsMessagesIsDrawn},
+    {"WorldSelectsLessonsShowEveryWord", WorldSelectsLessonsShowEveryWord},
+    {"EveryLessonInstructionIsReadable", EveryLessonInstructionIsReadable},
+    {"TheHallsStairAndThePlayerShow", TheHallsStairAndThePlayerShow},
+    {"TheSavePointsMenuShowsItsWords", TheSavePointsMenuShowsItsWords},
+    {"WorldSelectAndWorldInspectAfterAFewFloors", WorldSelectAndWorldInspectAfterAFewFloors},
+    {"TheStaffRollsFirstLinesAreWords", TheStaffRollsFirstLinesAreWords},
+};
+
+int FailuresSoFar() {
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < result->total_part_count(); i++) n += result->GetTestPartResult(i).failed();
+    return n;
+}
+
+TEST(PersonRoad, EveryStopShowsWhatAPersonMustSee) {
+    Road road;
+    ASSERT_TRUE(road.Play()) << "the test cartridge was not written";
+    road.Keep();
+    std::string failed;
+    for (const RoadStop& stop : kStops) {
+        SCOPED_TRACE(stop.name);
+        const int before = FailuresSoFar();
+        stop.check(road);
+        if (FailuresSoFar() > before) failed += std::string(failed.empty() ? "" : ", ") + stop.name;
+    }
+    EXPECT_EQ(failed, "") << "the stops that failed";
 }
 
 }  // namespace

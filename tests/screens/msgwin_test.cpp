@@ -3,15 +3,23 @@
 // answer flags over a window's life, persistent windows and replacement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "btl_recorders.h"
+#include "evt_assets.h"
 #include "game_state_services.h"
 #include "gba/io_reg.h"
 #include "heap.h"
 #include "key.h"
 #include "msg/msgwin_internal.h"
+#include "port/config.h"
+#include "port/ppu.h"
 #include "text_fixture.h"
+
+extern int sBgShift[4];  // the wide view's layer shifts
 
 namespace {
 
@@ -113,6 +121,26 @@ TEST_F(MsgwinTest, CharacterWindowTypesPagesAndASkips) {
     EXPECT_EQ(FramesToEnd(), 23);
     EXPECT_EQ(gMessageWindowOpen, 0);
     EXPECT_EQ(gMessageWindowAnswerYes, 0);
+}
+
+// In a wide view the character window slides in from the canvas's edge on
+// its side and rests where the handheld's screen puts it.
+TEST_F(MsgwinTest, CharacterWindowSlidesInFromTheCanvasEdgeToTheScreensPlace) {
+    PortPpuSetResolution(480, 270);  // margins of 120 px
+    gPortScreen.wide = 1;
+    task = CreateCardMessageTask(&pool, 0, 0);  // a portrait row at a position of the right side
+    ASSERT_LE(Card()->position, MSG_WIN_POSITION_BOTTOM_FACE_RIGHT);
+    std::vector<int> shifts;
+    for (int i = 0; i < 3 + 8; i++) {  // background, text, face, 8 frames of opening
+        Frame();
+        shifts.push_back(sBgShift[0]);
+    }
+    EXPECT_EQ(shifts.front(), 120) << "closed, at the edge";
+    EXPECT_EQ(shifts.back(), 0) << "open, where the screen puts it";
+    EXPECT_TRUE(std::any_of(shifts.begin(), shifts.end(), [](int v) { return v > 0 && v < 120; })) << "it slides";
+    TaskKill(&pool, task);
+    gPortScreen.wide = 0;
+    PortPpuSetResolution(240, 160);
 }
 
 TEST_F(MsgwinTest, YesNoDefaultsAndAnswers) {
@@ -221,25 +249,32 @@ TEST_F(MsgwinTest, PersistentCharacterWindowTypesWithoutWaitIcon) {
     EXPECT_EQ(FramesToEnd(), 24) << "one frame to notice, 15 still, 8 sliding out";
 }
 
-// The fixed messages break their lines themselves: no line of any language
-// is wider than the window, where the layout would split it mid-word.
-TEST(MsgwinTexts, EveryLineOfTheFixedMessagesFitsTheWindow) {
+// The first line of `text` wider than the window, where the layout would
+// split it mid-word, or "".
+std::string LineTooWide(const char* text) {
     const GlyphWidthTable* widths = PortLatinGlyphWidths();
-    for (u16 id = 0; id < CARD_MSG_COUNT; id++) {
-        for (int language = 0; language < 5; language++) {
-            const char* text = gCardMessageDefs[id].text->strings[language];
-            int width = 0;
-            for (const char* p = text;; p++) {
-                if (*p == TEXT_LINE_BREAK || !*p) {
-                    EXPECT_LE(width, TEXT_WRAP_WIDTH) << "message " << id << " language " << language << ": " << text;
-                    width = 0;
-                    if (!*p) break;
-                } else if (u8(*p) >= TEXT_SPACE) {
-                    width += widths->widths[u8(*p)];
-                }
-            }
+    int width = 0;
+    for (const char *p = text, *line = text;; p++) {
+        if (*p == TEXT_LINE_BREAK || !*p) {
+            if (width > TEXT_WRAP_WIDTH) return std::string(line, p) + " (" + std::to_string(width) + " px)";
+            if (!*p) return "";
+            width = 0;
+            line = p + 1;
+        } else if (u8(*p) >= TEXT_SPACE) {
+            width += widths->widths[u8(*p)];
         }
     }
+}
+
+// The fixed messages and the story's placeholder texts break their lines
+// themselves: no line of any language is wider than the window.
+TEST(MsgwinTexts, EveryLineOfTheFixedAndTheStorysTextsFitsTheWindow) {
+    for (u16 id = 0; id < CARD_MSG_COUNT; id++)
+        for (int language = 0; language < 5; language++)
+            EXPECT_EQ(LineTooWide(gCardMessageDefs[id].text->strings[language]), "")
+                << "message " << id << " language " << language;
+    for (int t = 0; t < EVT_SCRIPT_TEXT_COUNT; t++)
+        EXPECT_EQ(LineTooWide(gEventScriptPlaceholderTexts[t]), "") << "the story's text " << t;
 }
 
 }  // namespace

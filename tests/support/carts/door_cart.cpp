@@ -58,7 +58,7 @@ void PutPalette(SyntheticCart& cart, uint32_t at, uint32_t colours, uint16_t see
 }
 
 void PutDoors(SyntheticCart& cart) {
-    // Tall 32x64 doors: closed colour 2, open colour 5; emblems 32x16.
+    // Doors of 32x64 tiles: closed colour 2, open colour 5; emblems 32x16.
     const uint32_t closed = 0x09EE0800u, open = closed + MAP_DOOR_TILE_BYTES;
     Fill(cart, closed, MAP_DOOR_TILE_BYTES, 0x22);
     Fill(cart, open, MAP_DOOR_TILE_BYTES, 0x55);
@@ -72,10 +72,17 @@ void PutDoors(SyntheticCart& cart) {
             cart.Put32(at + 8 + 8 * k, open);
         }
     }
+    // Doors in the back walls stand tall above their place. Doors in the
+    // near walls (sides 1 and 2) are drawn in front of the player who comes
+    // in by one and stands just inside, so only their head shows (the top
+    // 32x16 of a tall door), above that player's figure.
     uint32_t saved = sNextFrame;
     for (uint32_t side = 0; side < 4; side++) {
         sNextFrame = MAP_DOOR_SIDE_FRAME_ADDR(side);
-        PutFrame(cart, {{2, 3, -16, -56, 0}});
+        if (side == 1 || side == 2)
+            PutFrame(cart, {{1, 2, -16, -56, 0}});
+        else
+            PutFrame(cart, {{2, 3, -16, -56, 0}});
     }
     sNextFrame = MAP_DOOR_EMBLEM_SIDE01_FRAME;
     PutFrame(cart, {{1, 2, -16, -40, 0}});
