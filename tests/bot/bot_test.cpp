@@ -1165,20 +1165,6 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     testing::internal::GetCapturedStderr();
 }
 
-// The next cell's standing point on its near edge, the player on the last
-// row of its own cell beside it: within the walk's dead zone it is still
-// walked to (it stood on the border pressing nothing).
-TEST_F(BotTest, AStandingPointAPixelAwayInTheNextCellIsWalkedTo) {
-    InRoom(0);
-    MakeGrid(&sGrid, {"...", "...", "..."});
-    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 1, 2, 2};
-    sGame.field.x = 48 << 8, sGame.field.y = 15 << 8, sGame.field.z = 0;  // cell 1,0's last row
-    sGame.aimX = 16, sGame.aimY = 1;                                      // cell 1,1's first rows
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(PortBotKeys(1201) & (LEFT | RIGHT | UP | DOWN), DOWN);
-    testing::internal::GetCapturedStderr();
-}
-
 // A jump up a wall that comes down on the floor it left, short of its
 // landing cell, three times in a row leaves that cell out of the room's
 // paths (one line): the walk round is taken instead.

@@ -156,10 +156,6 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
         keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
-        // A standing point at the near edge of the next cell, the player on
-        // its own cell's edge beside it: the last pixel or two is walked too.
-        if (!keys && (nx != f.cellX || ny != f.cellY))
-            keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 0);
     }
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
