@@ -263,6 +263,22 @@ static void WallSlide(FldActor& body) {
     body.speed = 0;
 }
 
+// The ground move's collider push and wall test: 1 when the body goes back
+// to where it stood. A push into a wall is dropped rather than the walk with
+// it: a body that shoves the player against a wall would otherwise hold it
+// there whatever is pressed (the walk is too short to leave its reach).
+static u8 PushedIntoWall(FldWork* w, FldPos* p) {
+    if (!ColliderPushes(w)) return FldKeldanCheckBlocked(p);
+    Body().speed = (Body().speed * PUSH_DAMPING) >> 8;
+    FldPos walked = *p;
+    p->x += w->collider.pushX;
+    p->y += w->collider.pushY;
+    if (!FldKeldanCheckBlocked(p)) return 0;
+    if (FldKeldanCheckBlocked(&walked)) return 1;
+    *p = walked;
+    return 0;
+}
+
 static void StartJumpFlag() { gFieldState->flags |= FIELD_FLAG_PLAYER_JUMPING; }
 
 u8 FldKeldanCheckClimb(FldPos* pos, FldWork* w) {
@@ -395,12 +411,7 @@ u8 FldPlayerGround(void* work, Task* task) {
     } else if (AnimIsFinished(&w->anim)) {
         SetState(w, FLD_STATE_GROUND);
     }
-    if (ColliderPushes(w)) {
-        body.speed = (body.speed * PUSH_DAMPING) >> 8;
-        p.x += w->collider.pushX;
-        p.y += w->collider.pushY;
-    }
-    if (FldKeldanCheckBlocked(&p)) {
+    if (PushedIntoWall(w, &p)) {
         p.x = oldX;
         p.y = oldY;
         if (EnterClimb(w, task)) {

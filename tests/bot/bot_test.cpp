@@ -1461,6 +1461,42 @@ TEST_F(BotTest, ARimThePlayersFloorDoesNotJoinIsLeftOutAndTheBlockClimbed) {
     }
 }
 
+// A diagonal step of the way whose walk is held (a pit's corner across the
+// straight line): the walk goes through a corner cell; an orthogonal step
+// held is left to the usual rules.
+TEST_F(BotTest, AHeldDiagonalStepGoesThroughACornerCell) {
+    const struct {
+        const char* name;
+        int startX, startY;
+        const char* line;      // the log line's end, or null
+        uint16_t first, held;  // the walk's keys: before the hold, and after it
+    } cases[] = {
+        {"a diagonal step", 0, 0, "step from cell 0,0 to 1,1 of room 0 held: through cell 0,1", RIGHT | DOWN, DOWN},
+        {"an orthogonal step", 0, 4, nullptr, RIGHT, RIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, {".....", ".....", ".....", ".....", "....."});
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 4, 4, 2};
+        PlaceAtCell(c.startX, c.startY);  // held there
+        testing::internal::CaptureStderr();
+        const uint16_t first = PortBotKeys(1201);
+        uint16_t held = 0;
+        for (uint32_t frame = 1202; frame <= 1225; frame++) held = PortBotKeys(frame);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const uint16_t walk = LEFT | RIGHT | UP | DOWN;
+        EXPECT_EQ(first & walk, c.first);
+        EXPECT_EQ(held & walk, c.held);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("held: through cell"), std::string::npos) << log;
+        }
+    }
+}
+
 // In the air after a drop or a jump the path asked for, the keys steer onto
 // the cell it is to land on (not along a search from the cell below): a
 // drop only while above that cell's floor, either only for a while.
@@ -1864,6 +1900,30 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
         SetBarredMoves(nullptr, 0);
         EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
+    }
+}
+
+// A walk off a floor into a wall cell falls down that column only when the
+// wall's top is no higher than the floor (the face below a ledge); past the
+// face of a higher block it is no way down (it was taken for a 48 px drop
+// beside a 48 px rise).
+TEST(BotNextCell, NoFallPastTheFaceOfAHigherBlock) {
+    static PortBotGrid g;
+    for (int wallTop : {48, 0, -4096}) {
+        SCOPED_TRACE(wallTop);
+        // Row 1: a floor at 48, then a wall column down to a floor at 96 in row 4.
+        MakeGrid(&g, {"##", ".#", "##", "##", "#."});
+        for (int i : {1, 3, 5, 7}) g.cells[i].z = wallTop;
+        g.cells[2].z = 48;
+        g.cells[9].z = 96;
+        int nx = -1, ny = -1, jump = 0;
+        const int found = NextCell(g, 0, 1, 1, 4, &nx, &ny, &jump);
+        if (wallTop == 0) {
+            EXPECT_EQ(found, 0) << "a rise of 48 px is no drop";
+        } else {
+            EXPECT_EQ(found, 1);
+            EXPECT_EQ(nx * 10 + ny, 14) << "a fall down the column";
+        }
     }
 }
 

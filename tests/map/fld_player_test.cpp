@@ -136,6 +136,31 @@ TEST_F(FieldPlayerTest, WallSlidesOnlyWithSpaceOnOneSide) {
     EXPECT_EQ(body().speed, 0);
 }
 
+// A solid body just below the player shoves it up into a wall by more than
+// the wall's slide offsets test: the walk along the wall goes on without
+// the push (kept, the walk and the push went back together, for good).
+TEST_F(FieldPlayerTest, ABodyPushingItIntoAWallDoesNotHoldItThere) {
+    for (s16 x = 0; x < 10; x++) SetCell(x, 3, MAP_CELL_TYPE_BACK_WALL_TOP, -8192, MAP_Z_NONE_BELOW);
+    for (bool dorran : {false, true}) {
+        SCOPED_TRACE(dorran ? "second character" : "first character");
+        TaskPoolDestroy(&fieldState.tasks2);
+        TaskPoolInit(&fieldState.tasks2, 1);
+        ColliderPoolsInit();
+        Spawn(3 * 32, 72, 64, dorran);  // 2 px short of the wall's test
+        static Collider body;
+        ColliderInit(&body, COLLIDER_TYPE_SOLID, 16, 32);
+        ColliderSetPosition(&body, (3 * 32) << 8, 80 << 8, 0);  // 4 px of overlap: pushed 4 px up
+        const s32 x0 = pos().x;
+        for (int i = 0; i < 60; i++) {
+            ColliderUpdateAll();
+            Frame(DPAD_RIGHT);
+        }
+        EXPECT_GT(pos().x, x0 + 48 * 256) << "walked on along the wall";
+        EXPECT_FALSE(FldKeldanCheckBlocked(&pos()));
+        ColliderUnregister(&body);
+    }
+}
+
 TEST_F(FieldPlayerTest, WalkingOffAnEdgeFalls) {
     // A raised floor (rows 0-5 one row up) with the main floor below from row 6.
     for (s16 y = 0; y < 6; y++)

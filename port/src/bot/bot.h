@@ -224,6 +224,9 @@ struct PortBotState {
     // Rims left out as no walk joins them, on this floor (room, cell): each once.
     int noWalkFloor = -1, noWalkCount = 0;
     uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
+    // A diagonal step held: its room and cells (from, to), the corner cell
+    // walked through, the frames left on it and the corner to try next.
+    int cornerRoom = -1, cornerFrom = -1, cornerTo = -1, cornerX = 0, cornerY = 0, cornerFrames = 0, cornerTurn = 0;
 };
 extern PortBotState gPortBot;
 

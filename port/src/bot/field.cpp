@@ -722,6 +722,51 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
             unsigned(f.frame), f.cellX, f.cellY, nx, ny, room);
 }
 
+// A diagonal step of the way held on its way (a pit's or a block's corner
+// stands across the straight line between the cells' standing points): the
+// walk goes through a corner cell, one of the two cells beside both, a floor
+// at the player's own height with no body or climb on it, the other corner
+// at the next hold, until the player leaves its cell or the way changes; at
+// most kCornerFrames a hold. The corner cell to walk to (1), else 0.
+constexpr int kCornerFrames = 90;
+
+bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
+    PortBotState& st = gPortBot;
+    const int from = f.cellY * sGrid.cols + f.cellX, to = ny * sGrid.cols + nx;
+    if (jump || f.field.airborne || Abs(nx - f.cellX) != 1 || Abs(ny - f.cellY) != 1) {
+        st.cornerFrames = 0;
+        return false;
+    }
+    if (st.cornerRoom != f.field.room || st.cornerFrom != from || st.cornerTo != to) {
+        st.cornerRoom = f.field.room, st.cornerFrom = from, st.cornerTo = to;
+        st.cornerFrames = st.cornerTurn = 0;
+    }
+    if (st.cornerFrames <= 0) {
+        if (st.still != kHeldFrames) return false;
+        // Held: the corners in turn, a floor at this height only, a whole
+        // floor before a rim (only part of which is floor).
+        for (int pass = 0; pass < 2 && st.cornerFrames <= 0; pass++)
+            for (int k = 0; k < 2 && st.cornerFrames <= 0; k++) {
+                const int turn = (st.cornerTurn + k) & 1;
+                const int x = turn ? nx : f.cellX, y = turn ? f.cellY : ny;
+                int z = 0, flags = 0;
+                if (!PortBot::CellFloor(sGrid, x, y, &z, &flags) || !sGrid.cells[y * sGrid.cols + x].walkable) continue;
+                constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                             PORT_BOT_CELL_JUMP_PAD | PORT_BOT_CELL_FALLEN;
+                if (Abs(z - f.pz) > 4 || (flags & kBodyOrClimb) || (pass == 0 && (flags & PORT_BOT_CELL_RIM))) continue;
+                st.cornerX = x, st.cornerY = y;
+                st.cornerFrames = kCornerFrames;
+                st.cornerTurn = turn ^ 1;
+                PortLog("bot: frame %u step from cell %d,%d to %d,%d of room %d held: through cell %d,%d",
+                        unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room, x, y);
+            }
+        if (st.cornerFrames <= 0) return false;
+    }
+    st.cornerFrames--;
+    *cx = st.cornerX, *cy = st.cornerY;
+    return true;
+}
+
 // A jump up a wall the path asked for that comes down lower than its
 // landing cell (back on the floor it left) misses that cell; after this
 // many misses of one cell in a row the cell is left out of the room's paths
@@ -1421,6 +1466,8 @@ uint16_t SeekDoor(Frame& f) {
         }
         NoteNoFloorToStand(f, nx, ny, jump);
         NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);
+        if (int cx = 0, cy = 0; CornerStep(f, nx, ny, jump, &cx, &cy))
+            return OffTheDoorKeys(underSide, StepKeys(f, cx, cy, 0));
         return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
     }
     return Detour(f, dx, dy, dist);

@@ -117,6 +117,12 @@ int FallLanding(const PortBotGrid& g, int x, int y, int z) {
     return -1;
 }
 
+// A wall cell whose top is a floor higher than z (the face of a raised
+// block or platform, not the drop below a ledge): no fall past it, only a
+// jump up it. A cell with no floor above carries the none mark's height.
+constexpr int kNoFloorAbove = -4096;
+bool RisesAbove(const PortBotCell& wall, int z) { return wall.z > kNoFloorAbove && wall.z < z - kDropLimit; }
+
 // A walk off a cell a platform's edge runs through, to the left or right
 // (straight or aslant): its floor ends inside that cell, and the drift of
 // the fall carries the player only just past the column's border, so it
@@ -279,7 +285,7 @@ int Run(int budget) {
             int next = y * g.cols + x;
             if (!open(next)) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
-                next = FallLanding(g, x, y, here->z);
+                next = RisesAbove(g.cells[next], here->z) ? -1 : FallLanding(g, x, y, here->z);
                 if (next >= 0 && !SideFallLands(here, m, &g.cells[next])) continue;
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
                 if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
