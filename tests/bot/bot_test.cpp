@@ -2459,23 +2459,32 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
     struct Case {
         const char* name;
         uint32_t cardsAt;  // frame from which one card more is held, 0 never
+        bool oneDoor;      // only the door to the visited room 1, the rooms beyond it unexplored
         bool stops;
     } const kCases[] = {
-        {"nothing changes", 0, true},
-        {"a card gained after the afresh", 9000, false},
+        {"nothing changes", 0, false, true},
+        {"a card gained after the afresh", 9000, false, false},
+        // The way to the rooms beyond keeps its first door whatever its
+        // give-ups: none is ever freed, and five give-ups end the walk.
+        {"the one door never freed", 0, true, true},
     };
     for (const Case& c : kCases) {
         InRoom(0);
         PortBotReset();
         InSmallFloor();
         sGame.floor.eventDoors[0] = {1, 2, 2, 2, 0, 0, 0};  // a story door on side 2
-        sGame.floor.eventDoorCount = 1;
+        sGame.floor.eventDoorCount = c.oneDoor ? 0 : 1;
         sGame.floor.roomFlags[1] = 0;
         sGame.field.floor = 6, sGame.field.world = 2, sGame.field.roomType = 10, sGame.field.roomSeed = 123456;
         MakeGrid(&sGrid, {".#......", "##......", "........"});  // boxed in at the left
         PlaceAtCell(0, 0);
         sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 7, 0, 1};
         sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 2, 2};
+        if (c.oneDoor) {
+            sGame.floor.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+            sGame.floor.links[0][2] = 255;
+            sGame.field.doors[2] = {0, 0, 0, 255};
+        }
         testing::internal::CaptureStderr();
         uint32_t lastKeys = 0, stopped = 0;
         std::vector<uint32_t> giveUps;
@@ -2488,8 +2497,22 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
             if (!stopped && gPortBot.stuck) stopped = f;
         }
         const std::string log = testing::internal::GetCapturedStderr();
-        const size_t afresh = log.find(" no door of room 0 left to try: 2 given up tried afresh\n");
-        ASSERT_NE(afresh, std::string::npos) << c.name << log;
+        const size_t afresh = log.find(" left to try: ");
+        if (c.oneDoor) {
+            EXPECT_EQ(afresh, std::string::npos) << c.name << log;
+            ASSERT_GE(giveUps.size(), 5u) << c.name << log;
+            EXPECT_EQ(stopped, giveUps[4] + 1 + kStuckWait) << c.name << log;
+            EXPECT_LT(lastKeys, stopped) << "no key after the walk ended";
+            EXPECT_NE(log.find("bot: frame " + std::to_string(stopped) +
+                               " stuck: floor 6 world 2 room 0 (TAVRO_MAPGEN=2:10:123456), each of its 1 doors given "
+                               "up 5 times, none freed, nothing changed, the player at cell 0,0 (16,8,0 px); the "
+                               "automatic player stops\n"),
+                      std::string::npos)
+                << log;
+            continue;
+        }
+        ASSERT_NE(log.find(" no door of room 0 left to try: 2 given up tried afresh\n"), std::string::npos)
+            << c.name << log;
         if (!c.stops) {  // counted again from the change: a new afresh and four give-ups more at least
             EXPECT_GT(stopped, c.cardsAt + 4 * 902 + kStuckWait) << c.name;
             continue;

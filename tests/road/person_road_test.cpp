@@ -6,9 +6,10 @@
 // instructions, the tutorial hall and its stair, the first field room, a
 // field battle, a save point's question and its answer; then, by switches
 // for what lies hours of play away, world select and world inspect after a
-// few floors and the staff roll from the developer menu. Each stop is found
-// by its trace line (the log is marked at every shot frame) and checked in
-// its shot for what a person must see there.
+// few floors, the pause menu and its quick save's question in a field room
+// and the staff roll from the developer menu. Each stop is found by its trace
+// line (the log is marked at every shot frame) and checked in its shot for
+// what a person must see there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +23,11 @@
 #include "btl_run.h"
 #include "evt_assets.h"
 #include "field_run.h"
+#include "map/map_menu.h"
 #include "msg/msgwin.h"
-#include "world_descriptions.h"
+#include "rom_texts.h"
 #include "shot_checks.h"
+#include "world_descriptions.h"
 #include "temp_dir.h"
 #include "test_cart.h"
 
@@ -34,7 +37,7 @@ namespace {
 // shot shows what the frames before a press left on the screen.
 constexpr int kShotStep = 20;
 constexpr int kShotPhase = 10;
-constexpr int kQuit = 14300;
+constexpr int kQuit = 14700;
 
 // ---- The key script ----------------------------------------------------------------------
 
@@ -102,7 +105,9 @@ constexpr int kBattleWin = 10700;
 constexpr int kCrystal = 11180, kToCrystal = 11200, kCrystalA = 11240, kAnswerYes = 11290, kAnswerA = 11300,
               kAnswerClose = 11360;
 constexpr int kWorldFloors = 11800, kLessonsA = 11930, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
-constexpr int kDebugMenu = 13000, kEndrollA = 13300;
+constexpr int kPauseRoom = 13000, kPauseStart = 13100, kPauseUp = 13160, kPauseA = 13170, kPauseB = 13230,
+              kPauseClose = 13270;
+constexpr int kDebugMenu = 13400, kEndrollA = 13700;
 
 Script RoadKeys() {
     Script s;
@@ -124,6 +129,11 @@ Script RoadKeys() {
     s.Every(kLessonsA, kLessonsA + 300, 100, "A");  // world select's two lessons again
     s.Press(kInspectRight, "RIGHT");
     s.Press(kInspectA, "A");
+    s.Press(kPauseStart, "START");  // the pause menu
+    s.Press(kPauseUp, "UP");        // to the quick save
+    s.Press(kPauseA, "A");
+    s.Press(kPauseB, "B");  // its question left unanswered
+    s.Press(kPauseClose, "START");
     for (int i = 0; i < 14; i++) s.Press(kDebugMenu + 100 + 12 * i, "DOWN");  // to "ENDROLL"
     s.Press(kEndrollA, "A");
     return s;
@@ -135,7 +145,7 @@ std::string RoadModes() {
     // more, with the worlds of a few floors.
     m << kBattleWin << ":battlewin," << kCrystal << ":crystal," << kWorldFloors - 20 << ":castle," << kWorldFloors
       << ":worldfloors:3," << kWorldFloors + 10 << ":mode_worldselect," << kWorldInspect - 10 << ":worldfloors:3,"
-      << kWorldInspect << ":mode_worldinspect," << kDebugMenu << ":mode_debug";
+      << kWorldInspect << ":mode_worldinspect," << kPauseRoom << ":room:10101," << kDebugMenu << ":mode_debug";
     return m.str();
 }
 
@@ -544,6 +554,52 @@ void TheSavePointsMenuShowsItsWords(const Road& r) {
     EXPECT_GE(r.Stop("trace: field save menu closed", kWorldFloors, at), 0);
 }
 
+// The pause menu, opened in a field room (by the harness: the tutorial
+// teaches it floors later): its command list's cursor on the first row and
+// the deck's name; then, on the quick save's row, its question with yes and
+// no and the cursor before no, left unanswered.
+void ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion(const Road& r) {
+    size_t at = r.log.text.find("mode: mode_worldinspect");
+    r.Stop("trace: field state main", kPauseStart, at, &at);
+    const int input = r.Stop("trace: field menu state input", kPauseUp, at, &at);
+    const int open = ShotAtOrAfter(input + kShotStep);
+    ASSERT_LT(open, kPauseUp);
+    const Shot menu = r.ShotAt(open);
+    const int confirm = r.Stop("trace: field menu state confirm", kPauseB, at, &at);
+    const int asked = ShotAtOrAfter(confirm + 2 * kShotStep);
+    ASSERT_LT(asked, kPauseB);
+    const Shot ask = r.ShotAt(asked);
+    EXPECT_GE(r.Stop("trace: field menu closed", kDebugMenu, at), 0);
+    if (!menu.w || !ask.w) return;
+    const int dx = (menu.w - 240) / 2, dy = (menu.h - 160) / 2;
+    // The list's cursor, an 8-pixel square left of the list (easing by
+    // halves toward its row, a pixel short), on row 0 and then on the quick
+    // save's, row 6.
+    const uint32_t cursor = menu.at(dx - 4, dy + 20) & 0xFFFFFF;
+    const auto onRow = [&](const Shot& s, int row) {
+        const int y = dy + 16 + 19 * row;
+        return PixelsOf(s, {dx - 8, y, dx + 8, y + 8}, {cursor});
+    };
+    EXPECT_EQ(onRow(menu, 0), 64) << "the list's cursor on its first row (frame " << open << ")";
+    EXPECT_EQ(onRow(menu, 6), 0);
+    EXPECT_GE(onRow(ask, 6), 48) << "the list's cursor on the quick save (frame " << asked << ")";
+    EXPECT_EQ(onRow(ask, 0), 0);
+    const PixelBox deck{dx + 100, dy + 143, menu.w, dy + 157};
+    EXPECT_GE(InkIn(menu, deck, ColourNear(kWhite)), 30) << "the deck's name in " << Describe(deck);
+    const uint32_t letters = ShownColour(248, 248, 248);
+    const std::string question = gMapMenuQuickSaveTextByLanguage.strings[0];
+    const std::string yes = CartridgeText(gYesChoiceTextByLanguage).strings[0];
+    const std::string no = CartridgeText(gNoChoiceTextByLanguage).strings[0];
+    const int qx = dx + 120 - GetMsgTextWidth(reinterpret_cast<const u8*>(question.c_str())) / 2;
+    EXPECT_EQ(UninkedLetters(ask, question, qx, dy + 62, letters), "") << question << " (frame " << asked << ")";
+    EXPECT_EQ(UninkedLetters(ask, yes, dx + 80, dy + 82, letters), "") << yes;
+    EXPECT_EQ(UninkedLetters(ask, no, dx + 144, dy + 82, letters), "") << no;
+    // The choice's cursor, ending at x 0x88 (no), none before yes (0x48).
+    const uint32_t c = ask.at(dx + 0x88 - 4, dy + 84) & 0xFFFFFF;
+    EXPECT_EQ(PixelsOf(ask, {dx + 0x88 - 8, dy + 80, dx + 0x88, dy + 88}, {c}), 64) << "the cursor before no";
+    EXPECT_LT(PixelsOf(ask, {dx + 0x48 - 8, dy + 80, dx + 0x48, dy + 88}, {c}), 8) << "none before yes";
+}
+
 // After a few floors (by the harness): world select's carousel, then world
 // inspect with a world's description inside its panel.
 void WorldSelectAndWorldInspectAfterAFewFloors(const Road& r) {
@@ -618,6 +674,7 @@ constexpr RoadStop kStops[] = {
     {"EveryLessonInstructionIsReadable", EveryLessonInstructionIsReadable},
     {"TheHallsStairAndThePlayerShow", TheHallsStairAndThePlayerShow},
     {"TheSavePointsMenuShowsItsWords", TheSavePointsMenuShowsItsWords},
+    {"ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion", ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion},
     {"WorldSelectAndWorldInspectAfterAFewFloors", WorldSelectAndWorldInspectAfterAFewFloors},
     {"TheStaffRollsFirstLinesAreWords", TheStaffRollsFirstLinesAreWords},
 };

@@ -301,8 +301,11 @@ constexpr int kRetryTries = 6;
 constexpr int kDoorPatience = 900;
 // Give-ups of every door of a room after its doors were tried afresh, with
 // nothing changing (the story, the cards, the level, a battle), after which the
-// walk ends once kStuckWait frames more pass so.
+// walk ends once kStuckWait frames more pass so; or give-ups of every door
+// with none freed (a way whose first door was given up before is still
+// chosen for the rooms beyond it).
 constexpr int kStuckGiveUps = 2;
+constexpr int kStuckGiveUpsUnfreed = 5;
 constexpr uint32_t kStuckWait = 1800;
 // Frames without coming 4 px nearer the picture-book world's exit after
 // which it is given up.

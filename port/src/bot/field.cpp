@@ -6,6 +6,7 @@
 // record's queries.
 #include "bot/bot.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -443,9 +444,10 @@ bool FightNear(Frame& f, uint16_t* keys) {
 
 // Every door the room holds (not sealed) tried afresh and given up twice
 // again with nothing changed (the story, the floor, the cards, the level, a
-// battle): from then on kStuckWait frames more of that end the walk, with one
-// line that names the room, how to build it again (TAVRO_MAPGEN) and the
-// player's cell. True once the walk has ended.
+// battle), or given up five times with none freed: from then on kStuckWait
+// frames more of that end the walk, with one line that names the room, how
+// to build it again (TAVRO_MAPGEN) and the player's cell. True once the walk
+// has ended.
 bool NoteStuckRoom(const Frame& f, int story, int held) {
     PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
@@ -456,11 +458,13 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
         st.stuckSince = 0;
         return false;
     }
-    if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS || !st.afresh[fl.room]) return false;
+    if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return false;
+    const bool afresh = st.afresh[fl.room];
+    const int needed = afresh ? PortBot::kStuckGiveUps : PortBot::kStuckGiveUpsUnfreed;
     int doors = 0;
     for (int s = 0; s < 4; s++) {
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
-        if (st.giveUps[fl.room][s] < PortBot::kStuckGiveUps) {
+        if (st.giveUps[fl.room][s] < needed) {
             st.stuckSince = 0;
             return false;
         }
@@ -470,12 +474,13 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
     if (!st.stuckSince) st.stuckSince = f.frame | 1;
     if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
     st.stuck = 1;
+    char how[64];
+    snprintf(how, sizeof how, afresh ? "%d times more after they were tried afresh" : "%d times, none freed", needed);
     PortLog(
-        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up "
-        "%d times more after they were tried afresh, nothing changed, the player at cell %d,%d (%d,%d,%d px); "
-        "the automatic player stops",
-        unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors,
-        PortBot::kStuckGiveUps, f.cellX, f.cellY, f.px, f.py, f.pz);
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up %s, "
+        "nothing changed, the player at cell %d,%d (%d,%d,%d px); the automatic player stops",
+        unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors, how,
+        f.cellX, f.cellY, f.px, f.py, f.pz);
     return true;
 }
 
