@@ -2532,6 +2532,51 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
     }
 }
 
+// Whatever the rules do, a road on which nothing changes (the floor, the
+// story, the cards held, the level) for kStuckStill frames ends its walk at
+// a status line, with one line naming where the player stands; a change
+// counts again from there. Here the player walks to and fro between two
+// rooms, as a door given up and walked back through does.
+TEST_F(BotTest, ARoadOnWhichNothingChangesEndsTheWalk) {
+    struct Case {
+        const char* name;
+        uint32_t changeAt;  // frame of a level gained, 0 none
+        const char* mode;
+    } const kCases[] = {
+        {"rooms walked to and fro", 0, "Mode_MapFld"},
+        {"a level gained meanwhile", 60000, "Mode_MapFld"},
+        {"an event that never ends", 0, "Event"},
+    };
+    for (const Case& c : kCases) {
+        InRoom(1);
+        PortBotReset();
+        sGame.mode = c.mode;
+        sGame.field.floor = 3, sGame.field.world = 4, sGame.field.roomType = 8, sGame.field.roomSeed = 99;
+        PlaceAtCell(2, 1);
+        testing::internal::CaptureStderr();
+        uint32_t stopped = 0;
+        for (uint32_t f = 50; f < 200000 && !stopped; f += 50) {  // every 50th frame: the status lines' grid
+            if (f == c.changeAt) sGame.status.level++;
+            if (f % 5000 == 0) sGame.field.room = 1 + sGame.field.room % 2;
+            PortBotKeys(f);
+            if (gPortBot.stuck) stopped = f;
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        const uint32_t first = 300;  // the first status line
+        const uint32_t from = c.changeAt ? (c.changeAt + 299) / 300 * 300 : first;
+        EXPECT_EQ(stopped, (from + kStuckStill + 299) / 300 * 300) << c.name;
+        const size_t at = log.find("bot: frame " + std::to_string(stopped) + " stuck: floor 3 world 4 room ");
+        ASSERT_NE(at, std::string::npos) << c.name << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+        EXPECT_NE(log.find(" (TAVRO_MAPGEN=4:8:99), nothing changed for ", at), std::string::npos) << log.substr(at);
+        EXPECT_NE(log.find(std::string(" in mode ") + c.mode + ", the player at cell 2,1 (80,24,0 px); the automatic "
+                                                                 "player stops\n",
+                           at),
+                  std::string::npos)
+            << log.substr(at);
+        EXPECT_EQ(PortBotKeys(stopped + 1), 0) << "no key once the walk ended";
+    }
+}
+
 // A door that cannot be reached is given up after 900 frames without getting
 // 4 px nearer, with one log line; the visit then tries another door, and once
 // every door was given up they are all tried again. Three give-ups of a side

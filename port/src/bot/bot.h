@@ -89,6 +89,10 @@ struct PortBotState {
     int progressStory = -1, progressHeld = -1;
     uint32_t stuckSince = 0;
     int stuck = 0;
+    // The floor, story, cards and level of the last status line, and the
+    // frame they last changed.
+    uint64_t stillMark = 0;
+    uint32_t stillSince = 0;
     int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;          // frames spent going to the save point in this visit
     int saveMenuFrames = 0;      // frames the save menu has been open
@@ -306,6 +310,10 @@ constexpr int kDoorPatience = 900;
 // chosen for the rooms beyond it).
 constexpr int kStuckGiveUps = 2;
 constexpr int kStuckGiveUpsUnfreed = 5;
+// Frames with nothing of the road changed (the floor, the story, the cards
+// held, the level), whatever the rules did meanwhile, after which the walk
+// ends; a whole road's longest such stretch is about 10,000.
+constexpr uint32_t kStuckStill = 100000;
 constexpr uint32_t kStuckWait = 1800;
 // Frames without coming 4 px nearer the picture-book world's exit after
 // which it is given up.

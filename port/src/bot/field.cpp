@@ -73,11 +73,39 @@ int ReadSwitch() {
     return v && strtol(v, nullptr, 10) != 0 ? 1 : 0;
 }
 
-void StatusLine(uint32_t frame, const char* mode) {
+PortBotStatus StatusLine(uint32_t frame, const char* mode) {
     PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
     if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
+    return s;
+}
+
+// Nothing of the road changed for kStuckStill frames (doors given up and
+// walked back through, menus, battles lost meanwhile): the walk ends, with
+// one line naming where the player is. True once the walk has ended.
+bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
+    PortBotState& st = gPortBot;
+    const uint64_t mark = uint64_t(s.floor & 0xFF) << 56 | uint64_t(s.story & 0xFFFF) << 40 |
+                          uint64_t(uint32_t(s.cards) & 0xFFFF) << 24 | uint64_t(s.level & 0xFFFF) << 8 |
+                          uint64_t(s.firstStoryClear & 1);
+    if (mark != st.stillMark || !st.stillSince || frame < st.stillSince) {
+        st.stillMark = mark;
+        st.stillSince = frame | 1;
+        return false;
+    }
+    if (frame - st.stillSince < PortBot::kStuckStill) return false;
+    st.stuck = 1;
+    PortBotField fl{};
+    if (gPortGameCalls && gPortGameCalls->botField) gPortGameCalls->botField(&fl);
+    const int cx = fl.x >> 13, cy = (fl.y + (fl.airborne ? fl.ground : fl.z)) >> 12;
+    PortLog(
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), nothing changed for %u frames (the "
+        "floor, the story, the cards held, the level), in mode %s, the player at cell %d,%d (%d,%d,%d px); the "
+        "automatic player stops",
+        unsigned(frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed),
+        unsigned(frame - st.stillSince + 1), mode, cx, cy, fl.x >> 8, fl.y >> 8, fl.z >> 8);
+    return true;
 }
 
 // One frame of the field rules: the field as the game shows it, the player in
@@ -1951,7 +1979,7 @@ uint16_t PortBotKeys(uint32_t frame) {
     const char* mode = PortHarnessModeName();
     if (frame - st.lastLog >= 300) {
         st.lastLog = frame;
-        StatusLine(frame, mode);
+        if (NoteStill(frame, mode, StatusLine(frame, mode))) return 0;
     }
     // Out of the room (a battle, an event) the door is chosen afresh on the
     // way back: the story may have changed the room's doors meanwhile. The
