@@ -2568,8 +2568,9 @@ TEST_F(BotTest, ARoadOnWhichNothingChangesEndsTheWalk) {
         const size_t at = log.find("bot: frame " + std::to_string(stopped) + " stuck: floor 3 world 4 room ");
         ASSERT_NE(at, std::string::npos) << c.name << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
         EXPECT_NE(log.find(" (TAVRO_MAPGEN=4:8:99), nothing changed for ", at), std::string::npos) << log.substr(at);
-        EXPECT_NE(log.find(std::string(" in mode ") + c.mode + ", the player at cell 2,1 (80,24,0 px); the automatic "
-                                                                 "player stops\n",
+        EXPECT_NE(log.find(std::string(" in mode ") + c.mode +
+                               ", the player at cell 2,1 (80,24,0 px); the automatic "
+                               "player stops\n",
                            at),
                   std::string::npos)
             << log.substr(at);
