@@ -566,6 +566,17 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 
 // The door to walk to with the sides in `skip` left out (a door the room
 // does not hold, or a sealed one, is always left out).
+// The door to walk to from here (-1 none): how near it came and how the
+// walk was held counted from now.
+void WalkToDoorAfresh(int side, int pz) {
+    PortBotState& st = gPortBot;
+    st.targetSide = side;
+    st.bestDist = st.doorBest = kFarAway;
+    st.noProgress = st.doorSince = st.doorFrames = 0;
+    st.highest = pz;
+    st.detour = 0;
+}
+
 int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     for (int s = 0; s < 4; s++)
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT)
@@ -1390,11 +1401,7 @@ uint16_t SeekDoor(Frame& f) {
     // last room's records: one sealed or gone since is chosen afresh.
     if (st.targetSide < 0 ||
         (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
-        st.targetSide = ChooseVisitDoor(fl, frame);
-        st.bestDist = st.doorBest = kFarAway;
-        st.noProgress = st.doorSince = st.doorFrames = 0;
-        st.highest = f.pz;
-        st.detour = 0;
+        WalkToDoorAfresh(ChooseVisitDoor(fl, frame), f.pz);
         if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
         if (st.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
     }
@@ -1543,12 +1550,9 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         st.needCards = 0;
         if (st.remakeSide != v.remakeSide || st.targetSide != v.remakeSide) {
             PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
-            st.remakeSide = st.targetSide = v.remakeSide;
+            st.remakeSide = v.remakeSide;
             st.remakeReached = 0;
-            st.bestDist = st.doorBest = kFarAway;
-            st.noProgress = st.doorSince = st.doorFrames = 0;
-            st.highest = f.pz;
-            st.detour = 0;
+            WalkToDoorAfresh(v.remakeSide, f.pz);
             st.goalKind = 0;
         }
         *keys = SeekDoor(f);
@@ -1560,12 +1564,9 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
         if (st.elsewhereSide != v.elsewhereSide || st.targetSide != v.elsewhereSide) {
             PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
                     unsigned(f.frame), fl.room, why, elsewhere, v.elsewhereSide, st.cards, st.roomCards);
-            st.elsewhereSide = st.targetSide = v.elsewhereSide;
+            st.elsewhereSide = v.elsewhereSide;
             st.elsewhereRoom = elsewhere;
-            st.bestDist = st.doorBest = kFarAway;
-            st.noProgress = st.doorSince = st.doorFrames = 0;
-            st.highest = f.pz;
-            st.detour = 0;
+            WalkToDoorAfresh(v.elsewhereSide, f.pz);
             st.goalKind = 0;
         }
         *keys = SeekDoor(f);
