@@ -2465,7 +2465,7 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
         {"nothing changes", 0, false, true},
         {"a card gained after the afresh", 9000, false, false},
         // The way to the rooms beyond keeps its first door whatever its
-        // give-ups: none is ever freed, and five give-ups end the walk.
+        // give-ups: none is ever freed, and five give-ups a door end the walk.
         {"the one door never freed", 0, true, true},
     };
     for (const Case& c : kCases) {
@@ -2505,8 +2505,8 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
             EXPECT_LT(lastKeys, stopped) << "no key after the walk ended";
             EXPECT_NE(log.find("bot: frame " + std::to_string(stopped) +
                                " stuck: floor 6 world 2 room 0 (TAVRO_MAPGEN=2:10:123456), each of its 1 doors given "
-                               "up 5 times, none freed, nothing changed, the player at cell 0,0 (16,8,0 px); the "
-                               "automatic player stops\n"),
+                               "up 5 times a door, none freed, nothing changed, the player at cell 0,0 (16,8,0 px); "
+                               "the automatic player stops\n"),
                       std::string::npos)
                 << log;
             continue;

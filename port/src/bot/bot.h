@@ -305,9 +305,9 @@ constexpr int kRetryTries = 6;
 constexpr int kDoorPatience = 900;
 // Give-ups of every door of a room after its doors were tried afresh, with
 // nothing changing (the story, the cards, the level, a battle), after which the
-// walk ends once kStuckWait frames more pass so; or give-ups of every door
-// with none freed (a way whose first door was given up before is still
-// chosen for the rooms beyond it).
+// walk ends once kStuckWait frames more pass so; or give-ups a door on the
+// whole with none freed (a way whose first door was given up before is
+// still chosen for the rooms beyond it).
 constexpr int kStuckGiveUps = 2;
 constexpr int kStuckGiveUpsUnfreed = 5;
 // Frames with nothing of the road changed (the floor, the story, the cards

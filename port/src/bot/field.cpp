@@ -472,10 +472,11 @@ bool FightNear(Frame& f, uint16_t* keys) {
 
 // Every door the room holds (not sealed) tried afresh and given up twice
 // again with nothing changed (the story, the floor, the cards, the level, a
-// battle), or given up five times with none freed: from then on kStuckWait
-// frames more of that end the walk, with one line that names the room, how
-// to build it again (TAVRO_MAPGEN) and the player's cell. True once the walk
-// has ended.
+// battle), or, with none freed, the doors given up five times a door on the
+// whole (those left out after three tries no more chosen): from then on
+// kStuckWait frames more of that end the walk, with one line that names the
+// room, how to build it again (TAVRO_MAPGEN) and the player's cell. True
+// once the walk has ended.
 bool NoteStuckRoom(const Frame& f, int story, int held) {
     PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
@@ -489,21 +490,24 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
     if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return false;
     const bool afresh = st.afresh[fl.room];
     const int needed = afresh ? PortBot::kStuckGiveUps : PortBot::kStuckGiveUpsUnfreed;
-    int doors = 0;
+    int doors = 0, least = 255, all = 0;
     for (int s = 0; s < 4; s++) {
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
-        if (st.giveUps[fl.room][s] < needed) {
-            st.stuckSince = 0;
-            return false;
-        }
+        const int n = st.giveUps[fl.room][s];
+        least = n < least ? n : least;
+        all += n;
         doors++;
     }
-    if (!doors) return false;
+    if (!doors || (afresh ? least < needed : all < needed * doors)) {
+        st.stuckSince = 0;
+        return false;
+    }
     if (!st.stuckSince) st.stuckSince = f.frame | 1;
     if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
     st.stuck = 1;
     char how[64];
-    snprintf(how, sizeof how, afresh ? "%d times more after they were tried afresh" : "%d times, none freed", needed);
+    snprintf(how, sizeof how, afresh ? "%d times more after they were tried afresh" : "%d times a door, none freed",
+             needed);
     PortLog(
         "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up %s, "
         "nothing changed, the player at cell %d,%d (%d,%d,%d px); the automatic player stops",
