@@ -2533,19 +2533,21 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
 }
 
 // Whatever the rules do, a road on which nothing changes (the floor, the
-// story, the cards held, the level) for kStuckStill frames ends its walk at
-// a status line, with one line naming where the player stands; a change
-// counts again from there. Here the player walks to and fro between two
-// rooms, as a door given up and walked back through does.
+// story, the cards held, the level) for kStuckStill frames in the field
+// rooms ends its walk at a status line, with one line naming where the
+// player stands; a change counts again from there, and so does any other
+// mode (a long battle ends by its own rules). Here the player walks to and
+// fro between two rooms, as a door given up and walked back through does.
 TEST_F(BotTest, ARoadOnWhichNothingChangesEndsTheWalk) {
     struct Case {
         const char* name;
         uint32_t changeAt;  // frame of a level gained, 0 none
         const char* mode;
+        bool stops;
     } const kCases[] = {
-        {"rooms walked to and fro", 0, "Mode_MapFld"},
-        {"a level gained meanwhile", 60000, "Mode_MapFld"},
-        {"an event that never ends", 0, "Event"},
+        {"rooms walked to and fro", 0, "Mode_MapFld", true},
+        {"a level gained meanwhile", 60000, "Mode_MapFld", true},
+        {"a battle that lasts", 0, "mode_battle", false},
     };
     for (const Case& c : kCases) {
         InRoom(1);
@@ -2562,6 +2564,10 @@ TEST_F(BotTest, ARoadOnWhichNothingChangesEndsTheWalk) {
             if (gPortBot.stuck) stopped = f;
         }
         const std::string log = testing::internal::GetCapturedStderr();
+        if (!c.stops) {
+            EXPECT_EQ(stopped, 0u) << c.name;
+            continue;
+        }
         const uint32_t first = 300;  // the first status line
         const uint32_t from = c.changeAt ? (c.changeAt + 299) / 300 * 300 : first;
         EXPECT_EQ(stopped, (from + kStuckStill + 299) / 300 * 300) << c.name;

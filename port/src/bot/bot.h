@@ -310,9 +310,9 @@ constexpr int kDoorPatience = 900;
 // still chosen for the rooms beyond it).
 constexpr int kStuckGiveUps = 2;
 constexpr int kStuckGiveUpsUnfreed = 5;
-// Frames with nothing of the road changed (the floor, the story, the cards
-// held, the level), whatever the rules did meanwhile, after which the walk
-// ends; a whole road's longest such stretch is about 10,000.
+// Frames in the field rooms with nothing of the road changed (the floor, the
+// story, the cards held, the level), whatever the rules did meanwhile, after
+// which the walk ends; a whole road's longest such stretch is about 10,000.
 constexpr uint32_t kStuckStill = 100000;
 constexpr uint32_t kStuckWait = 1800;
 // Frames without coming 4 px nearer the picture-book world's exit after

@@ -81,15 +81,17 @@ PortBotStatus StatusLine(uint32_t frame, const char* mode) {
     return s;
 }
 
-// Nothing of the road changed for kStuckStill frames (doors given up and
-// walked back through, menus, battles lost meanwhile): the walk ends, with
-// one line naming where the player is. True once the walk has ended.
+// Nothing of the road changed for kStuckStill frames in the field rooms
+// (doors given up and walked back through, menus meanwhile): the walk ends,
+// with one line naming where the player is. Any other mode (a battle, an
+// event, a hall) counts from afresh: a long battle ends by its own rules.
+// True once the walk has ended.
 bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
     PortBotState& st = gPortBot;
     const uint64_t mark = uint64_t(s.floor & 0xFF) << 56 | uint64_t(s.story & 0xFFFF) << 40 |
                           uint64_t(uint32_t(s.cards) & 0xFFFF) << 24 | uint64_t(s.level & 0xFFFF) << 8 |
                           uint64_t(s.firstStoryClear & 1);
-    if (mark != st.stillMark || !st.stillSince || frame < st.stillSince) {
+    if (mark != st.stillMark || !st.stillSince || frame < st.stillSince || strcmp(mode, "Mode_MapFld") != 0) {
         st.stillMark = mark;
         st.stillSince = frame | 1;
         return false;
