@@ -570,8 +570,6 @@ uint16_t Detour(Frame& f, int dx, int dy, int dist) {
 
 void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 
-// The door to walk to with the sides in `skip` left out (a door the room
-// does not hold, or a sealed one, is always left out).
 // The door to walk to from here (-1 none): how near it came and how the
 // walk was held counted from now.
 void WalkToDoorAfresh(int side, int pz) {
@@ -583,6 +581,8 @@ void WalkToDoorAfresh(int side, int pz) {
     st.detour = 0;
 }
 
+// The door to walk to with the sides in `skip` left out (a door the room
+// does not hold, or a sealed one, is always left out).
 int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     for (int s = 0; s < 4; s++)
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT)
