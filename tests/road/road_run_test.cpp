@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "road_run.h"
 #include "temp_dir.h"
@@ -161,18 +162,13 @@ std::string RoadCaseName(const testing::TestParamInfo<RoadCase>& info) {
 }
 
 // Seeds of neither road test before (1, 3 and 7 were the last build's).
-INSTANTIATE_TEST_SUITE_P(Wide, RoadRun,
-                         testing::Values(RoadCase{11, kWide}, RoadCase{12, kWide}, RoadCase{13, kWide},
-                                         RoadCase{14, kWide}, RoadCase{15, kWide}, RoadCase{16, kWide},
-                                         RoadCase{17, kWide}, RoadCase{18, kWide}, RoadCase{19, kWide},
-                                         RoadCase{20, kWide}),
-                         RoadCaseName);
-INSTANTIATE_TEST_SUITE_P(Small, RoadRun,
-                         testing::Values(RoadCase{11, kSmall}, RoadCase{12, kSmall}, RoadCase{13, kSmall},
-                                         RoadCase{14, kSmall}, RoadCase{15, kSmall}, RoadCase{16, kSmall},
-                                         RoadCase{17, kSmall}, RoadCase{18, kSmall}, RoadCase{19, kSmall},
-                                         RoadCase{20, kSmall}),
-                         RoadCaseName);
+std::vector<RoadCase> RoadSeeds(const RoadView& view) {
+    std::vector<RoadCase> cases;
+    for (int seed = 11; seed <= 20; seed++) cases.push_back({seed, view});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Wide, RoadRun, testing::ValuesIn(RoadSeeds(kWide)), RoadCaseName);
+INSTANTIATE_TEST_SUITE_P(Small, RoadRun, testing::ValuesIn(RoadSeeds(kSmall)), RoadCaseName);
 
 class SecondStoryRoad : public testing::TestWithParam<int> {};
 
