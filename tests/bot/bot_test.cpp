@@ -2348,11 +2348,32 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
              f->storyDone = 1;
          },
          0, GOAL_EVENT_DOOR, -1},
+        // Rooms 3 and 4 lie unexplored beyond room 1.
+        {"not through a side given up three times",
+         [](PortBotFloor* f) {
+             f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
+             gPortBot.triedSide[0][0] = 3;
+         },
+         0, GOAL_UNEXPLORED, -1},
+        {"a side given up twice is still a way",
+         [](PortBotFloor* f) {
+             f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
+             gPortBot.triedSide[0][0] = 2;
+         },
+         0, GOAL_UNEXPLORED, 0},
+        {"nor through one waiting for cards",
+         [](PortBotFloor* f) {
+             f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
+             gPortBot.cardWait[0][0] = 1;
+         },
+         0, GOAL_UNEXPLORED, -1},
         {"a room above 31", [](PortBotFloor*) {}, 40, GOAL_UNEXPLORED, -1},
         {"no floor graph", [](PortBotFloor* f) { f->valid = 0; }, 0, GOAL_UNEXPLORED, -1},
     };
     for (const Case& c : cases) {
         PortBotFloor f = SmallFloor();
+        memset(gPortBot.triedSide, 0, sizeof gPortBot.triedSide);
+        memset(gPortBot.cardWait, 0, sizeof gPortBot.cardWait);
         c.edit(&f);
         EXPECT_EQ(PathStep(f, c.from, c.goal), c.side) << c.name;
     }
@@ -2459,13 +2480,13 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
     struct Case {
         const char* name;
         uint32_t cardsAt;  // frame from which one card more is held, 0 never
-        bool oneDoor;      // only the door to the visited room 1, the rooms beyond it unexplored
+        bool oneDoor;      // only the door to the visited room 1, the floor's exit room
         bool stops;
     } const kCases[] = {
         {"nothing changes", 0, false, true},
         {"a card gained after the afresh", 9000, false, false},
-        // The way to the rooms beyond keeps its first door whatever its
-        // give-ups: none is ever freed, and five give-ups a door end the walk.
+        // The way into the exit room is kept whatever its give-ups: none is
+        // ever freed, and five give-ups a door end the walk.
         {"the one door never freed", 0, true, true},
     };
     for (const Case& c : kCases) {
@@ -2482,6 +2503,7 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
         sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 2, 2};
         if (c.oneDoor) {
             sGame.floor.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+            sGame.floor.exitRoom = 1;
             sGame.floor.links[0][2] = 255;
             sGame.field.doors[2] = {0, 0, 0, 255};
         }

@@ -108,7 +108,10 @@ int PathStep(const PortBotFloor& f, int from, Goal goal) {
         if (GoalTest(goal, f, room, &side)) return room == from ? side : firstSide[room];
         for (int s = 0; s < 4; s++) {
             const int next = OpenLink(f, room, s);
-            if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED)) continue;
+            // A side given up, or waiting for cards, is no way through either.
+            if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED) ||
+                gPortBot.triedSide[room][s] > kTriesAllowed || WaitsForCards(room, s))
+                continue;
             seen[next] = true;
             firstSide[next] = room == from ? s : firstSide[room];
             queue[tail++] = next;
