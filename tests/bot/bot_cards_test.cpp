@@ -19,7 +19,7 @@ TEST(BotCardsRules, RowsInTheirOrder) {
         CardsChoice choice;
         const char* why;
     };
-    // doorWaits, enemies, huntOver, remakeSide, roomCards, elsewhereSide
+    // doorWaits, enemies, huntOver, remakeSide, roomCards, elsewhereSide, remakeElsewhereSide
     const Case cases[] = {
         {"no door waiting", {0, 3, 0, 2}, CARDS_GO_ON, "no door waits for cards"},
         {"enemies to win cards from", {1, 2, 0, 2}, CARDS_HUNT, "enemies in the room"},
@@ -28,6 +28,11 @@ TEST(BotCardsRules, RowsInTheirOrder) {
         {"room cards held: made anew first", {1, 0, 0, 0, 2, 1}, CARDS_REMAKE, "a room next door to make anew"},
         {"key cards only, enemies elsewhere", {1, 0, 0, 0, 0, 1}, CARDS_ELSEWHERE, "enemies left in another room"},
         {"no door to strike, enemies elsewhere", {1, 0, 0, -1, 2, 3}, CARDS_ELSEWHERE, "enemies left in another room"},
+        {"nobody anywhere, a door to strike beyond", {1, 0, 0, -1, 2, -1, 3}, CARDS_ELSEWHERE,
+         "a room to make anew beyond another room"},
+        {"enemies elsewhere before a door beyond", {1, 0, 0, -1, 2, 1, 3}, CARDS_ELSEWHERE,
+         "enemies left in another room"},
+        {"key cards only, a door beyond", {1, 0, 0, -1, 0, -1, 3}, CARDS_GO_ON, "no door to make a room behind"},
         {"key cards only, nobody anywhere", {1, 0, 0, 0, 0, -1}, CARDS_GO_ON, "no room card to make a room with"},
         {"nobody here, no door", {1, 0, 0, -1}, CARDS_GO_ON, "no door to make a room behind"},
     };
@@ -168,6 +173,44 @@ TEST_F(BotCards, TheNearestRoomSeenWithEnemiesLeft) {
     EXPECT_EQ(EnemiesSide(f, 2, 0, &to), -1) << "its hunt given up";
     gPortBot.cards = 5;
     EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3) << "until a card more is held";
+}
+
+// Room 2's own doors give nothing to make anew (room 5 is the exit room,
+// room 9 not seen); room 0, beyond side 3, has an open door into room 1.
+TEST_F(BotCards, TheNearestRoomWithADoorToMakeAnew) {
+    PortBotFloor f = CardsFloor();
+    f.links[0][0] = 1, f.links[1][1] = 0;
+    f.roomFlags[1] = PORT_BOT_ROOM_VISITED;
+    f.doorFlags[0][0] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN;
+    f.doorFlags[2][1] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN;  // into the exit room
+    int to = -1;
+    EXPECT_EQ(RemakeElsewhereSide(f, 2, 0, &to), 3);
+    EXPECT_EQ(to, 0) << "room 0's door into room 1";
+    struct Case {
+        const char* name;
+        void (*edit)(PortBotFloor*);
+        int side;
+    } const cases[] = {
+        {"its door closed", [](PortBotFloor* f) { f->doorFlags[0][0] = PORT_BOT_DOOR_PRESENT; }, -1},
+        {"a story door", [](PortBotFloor* f) { f->doorFlags[0][0] |= PORT_BOT_DOOR_EVENT; }, -1},
+        {"its own door is RemakeSide's",
+         [](PortBotFloor* f) {
+             f->links[2][2] = 1;
+             f->doorFlags[2][2] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN;
+         },
+         3},
+        {"a room behind it not seen", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, -1},
+        {"the room behind it a story room", [](PortBotFloor* f) { f->eventDoors[0].room = 1; }, -1},
+        {"waiting for cards", [](PortBotFloor*) { gPortBot.cardWait[0][0] = 9; }, -1},
+        {"never through a sealed door", [](PortBotFloor* f) { f->doorFlags[2][3] |= PORT_BOT_DOOR_SEALED; }, -1},
+    };
+    for (const Case& c : cases) {
+        PortBotFloor g = f;
+        memset(gPortBot.cardWait, 0, sizeof gPortBot.cardWait);
+        c.edit(&g);
+        EXPECT_EQ(RemakeElsewhereSide(g, 2, 0, &to), c.side) << c.name;
+    }
+    EXPECT_EQ(RemakeElsewhereSide(f, 2, 1u << 3, &to), -1) << "its side given up in this visit";
 }
 
 // ---- In a room, over a stand-in game ----

@@ -393,6 +393,8 @@ struct CardsView {
     int roomCards = -1;
     // The first side of the way to the nearest room seen with enemies left, or -1.
     int elsewhereSide = -1;
+    // The first side of the way to the nearest other room with a door to make anew, or -1.
+    int remakeElsewhereSide = -1;
 };
 enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE, CARDS_ELSEWHERE };
 CardsChoice CardsRule(const CardsView& v, const char** why);
@@ -409,6 +411,9 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
 // cards was not given up; the room in `*to`. Sides in `skip` are not walked
 // out by. -1 when there is none.
 int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
+// Likewise to the nearest other room with a door RemakeSide would take there
+// (by the floor's door records): for cards once no room seen has enemies left.
+int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;
 // Tries at a door made anew given up in a visit (its walk or its strikes)

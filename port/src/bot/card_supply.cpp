@@ -25,6 +25,8 @@ constexpr CardsRow kCardsRows[] = {
     {CARDS_REMAKE, "a room next door to make anew",
      [](const CardsView& v) { return v.remakeSide >= 0 && v.roomCards != 0; }},
     {CARDS_ELSEWHERE, "enemies left in another room", [](const CardsView& v) { return v.elsewhereSide >= 0; }},
+    {CARDS_ELSEWHERE, "a room to make anew beyond another room",
+     [](const CardsView& v) { return v.remakeElsewhereSide >= 0 && v.roomCards != 0; }},
     {CARDS_GO_ON, "no room card to make a room with", [](const CardsView& v) { return v.remakeSide >= 0; }},
     {CARDS_GO_ON, "no door to make a room behind", [](const CardsView&) { return true; }},
 };
@@ -114,10 +116,13 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
     return -1;
 }
 
-int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
+namespace {
+
+// The first side of the way, over open doors and rooms already seen, to the
+// nearest other room `wanted` takes; the room in `*to`; -1 none.
+template <typename Wanted>
+int NearestRoomSide(const PortBotFloor& f, int room, uint8_t skip, int* to, Wanted wanted) {
     if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS) return -1;
-    const PortBotState& st = gPortBot;
-    const uint32_t givenUp = st.cards > st.huntGivenUpCards ? 0 : st.huntGivenUp;
     int queue[PORT_BOT_ROOMS], firstSide[PORT_BOT_ROOMS];
     bool seen[PORT_BOT_ROOMS] = {};
     int head = 0, tail = 0;
@@ -132,7 +137,7 @@ int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
                 continue;
             seen[next] = true;
             firstSide[next] = at == room ? s : firstSide[at];
-            if (f.enemiesLeft[next] > 0 && !(givenUp & (1u << next))) {
+            if (wanted(next)) {
                 if (to) *to = next;
                 return firstSide[next];
             }
@@ -140,6 +145,30 @@ int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
         }
     }
     return -1;
+}
+
+}  // namespace
+
+int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
+    const PortBotState& st = gPortBot;
+    const uint32_t givenUp = st.cards > st.huntGivenUpCards ? 0 : st.huntGivenUp;
+    return NearestRoomSide(f, room, skip, to,
+                           [&](int r) { return f.enemiesLeft[r] > 0 && !(givenUp & (1u << r)); });
+}
+
+int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
+    const auto remakeable = [&f](int r) {
+        for (int s = 0; s < 4; s++) {
+            const int behind = f.links[r][s];
+            if ((f.doorFlags[r][s] & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED |
+                                      PORT_BOT_DOOR_EVENT)) == (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) &&
+                behind < PORT_BOT_ROOMS && (f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) && !StoryRoom(f, behind) &&
+                !Waits(r, s) && !RemakeFailed(r, s))
+                return true;
+        }
+        return false;
+    };
+    return NearestRoomSide(f, room, skip, to, remakeable);
 }
 
 void NoteRemakeGivenUp(int room, int side, uint32_t frame) {

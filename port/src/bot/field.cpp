@@ -1531,7 +1531,11 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
     if (v.doorWaits) {
         v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
         // (Not on a new room's first frame, whose door records are the last room's.)
-        if (DoorsAreTheRooms(fl)) v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, st.skipSides, &elsewhere);
+        if (DoorsAreTheRooms(fl)) {
+            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, st.skipSides, &elsewhere);
+            if (v.elsewhereSide < 0)
+                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, st.skipSides, &elsewhere);
+        }
     }
     const char* why = "";
     const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
@@ -1567,12 +1571,13 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
     if (st.remakeSide >= 0) st.remakeSide = st.targetSide = -1;
     if (choice == PortBot::CARDS_ELSEWHERE) {
         st.needCards = 0;
-        if (st.elsewhereSide != v.elsewhereSide || st.targetSide != v.elsewhereSide) {
+        const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
+        if (st.elsewhereSide != side || st.targetSide != side) {
             PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
-                    unsigned(f.frame), fl.room, why, elsewhere, v.elsewhereSide, st.cards, st.roomCards);
-            st.elsewhereSide = v.elsewhereSide;
+                    unsigned(f.frame), fl.room, why, elsewhere, side, st.cards, st.roomCards);
+            st.elsewhereSide = side;
             st.elsewhereRoom = elsewhere;
-            WalkToDoorAfresh(v.elsewhereSide, f.pz);
+            WalkToDoorAfresh(side, f.pz);
             st.goalKind = 0;
         }
         *keys = SeekDoor(f);
