@@ -152,8 +152,7 @@ int NearestRoomSide(const PortBotFloor& f, int room, uint8_t skip, int* to, Want
 int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
     const PortBotState& st = gPortBot;
     const uint32_t givenUp = st.cards > st.huntGivenUpCards ? 0 : st.huntGivenUp;
-    return NearestRoomSide(f, room, skip, to,
-                           [&](int r) { return f.enemiesLeft[r] > 0 && !(givenUp & (1u << r)); });
+    return NearestRoomSide(f, room, skip, to, [&](int r) { return f.enemiesLeft[r] > 0 && !(givenUp & (1u << r)); });
 }
 
 int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
