@@ -1870,8 +1870,8 @@ uint16_t RoomKeys(Frame& f) {
     }
     if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip) {
         if (Every300(frame))
-            PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
-        return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
+            PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
+        return WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
     }
     if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
     if (st.levelHunt) {
