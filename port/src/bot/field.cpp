@@ -1915,6 +1915,24 @@ uint16_t RoomKeys(Frame& f) {
 // directions in turn, kJumpCycle frames each; given up after two rounds.
 constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
 
+// Hung on a ledge whose pull-up a wall or a drop's edge bars, the player
+// catches the ledge, climbs, falls and catches it again on one spot of the
+// floor's plane while the keys toward the wall are held (a climb on stairs
+// only rises or only sinks there). Risen again twice after falling, it lets
+// go of the ledge: DOWN pressed every 8 frames (the player drops backwards,
+// away from the wall).
+constexpr int kHungRises = 2;
+
+bool HungKeys(const Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    if (st.hungRises < kHungRises) return false;
+    if (st.hung++ == 0)
+        PortLog("bot: frame %u caught again and again on a ledge at %d,%d,%d: let go", unsigned(f.frame), f.px, f.py,
+                f.pz);
+    *keys = st.hung % 8 < 4 ? KEY_DOWN : 0;
+    return true;
+}
+
 bool WedgedKeys(const Frame& f, uint16_t* keys) {
     PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
@@ -2054,15 +2072,21 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
         const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
                           !f.field.messageOpen;
-        st.lastZ = f.pz;
         if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
         st.still = held ? st.still + 1 : 0;
+        if (f.px == st.lastX && f.py == st.lastY && f.field.airborne && !f.field.menuOpen) {
+            if (f.pz < st.lastZ && st.hungFalling) st.hungRises++;
+            if (f.pz != st.lastZ) st.hungFalling = f.pz > st.lastZ;
+        } else {
+            st.hungRises = st.hungFalling = st.hung = 0;
+        }
+        st.lastZ = f.pz;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
         st.hallSince = st.hallWander = 0;
         if (strcmp(mode, "Mode_MapFld") == 0) {
-            if (uint16_t keys = 0; WedgedKeys(f, &keys)) return keys;
+            if (uint16_t keys = 0; HungKeys(f, &keys) || WedgedKeys(f, &keys)) return keys;
             return RoomKeys(f);
         }
     }
