@@ -706,19 +706,19 @@ TEST_F(BotTest, WedgedByABodysPushItJumpsOutInFull) {
 
 // Caught on a ledge whose pull-up a drop's edge bars, the player hangs,
 // climbs, falls and is caught again on one spot of the floor's plane, the
-// keys toward the wall held. Risen again twice after falling there, it lets
-// go: DOWN pressed every 8 frames, until it stands elsewhere. A climb on one
-// spot that only rises never lets go.
+// keys toward the wall held. Risen again twice after a fast fall there, it
+// lets go: DOWN pressed every 8 frames, until it stands elsewhere. A climb on
+// stairs up and down on one spot (1 px a frame) never lets go.
 TEST_F(BotTest, CaughtAgainAndAgainOnALedgeItLetsGo) {
     InRoom(3);
     PlaceAtCell(2, 3);
     MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
     sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 7, 3, 4};
     sGame.field.airborne = 1;
-    // Each 40 frames: caught 20 px up, pulled up to 58 px, fallen back to 22.
+    // Each 30 frames: caught 20 px up, pulled up to 58 px, fallen to 18.
     const auto height = [](uint32_t f) {
-        const int k = int(f % 40);
-        return k < 20 ? 20 + 2 * k : 60 - 2 * (k - 20);
+        const int k = int(f % 30);
+        return k < 20 ? 20 + 2 * k : 58 - 4 * (k - 19);
     };
     testing::internal::CaptureStderr();
     std::vector<uint16_t> keys(100);
@@ -726,20 +726,21 @@ TEST_F(BotTest, CaughtAgainAndAgainOnALedgeItLetsGo) {
         sGame.field.z = -height(f) << 8;
         keys[f] = PortBotKeys(f);
     }
-    for (uint32_t f = 1; f < 81; f++) EXPECT_NE(keys[f], DOWN) << f << ": risen again only once";
-    EXPECT_EQ(keys[81], DOWN) << "risen again twice: let go";
-    EXPECT_EQ(keys[84], 0);
-    EXPECT_EQ(keys[89], DOWN);
+    for (uint32_t f = 1; f < 60; f++) EXPECT_NE(keys[f], DOWN) << f << ": risen again only once";
+    EXPECT_EQ(keys[60], DOWN) << "risen again twice: let go";
+    EXPECT_EQ(keys[63], 0);
+    EXPECT_EQ(keys[68], DOWN);
     sGame.field.x += 2 << 8;  // dropped off the wall: the usual rules again
     EXPECT_NE(PortBotKeys(100), DOWN);
-    // Climbing stairs on one spot: only rising, never let go.
+    // Climbing stairs on one spot, up 40 px and down again, twice over.
     PlaceAtCell(2, 3);
-    for (uint32_t f = 200; f < 500; f++) {
-        sGame.field.z = -int32_t(f - 200) << 8;
+    for (uint32_t f = 200; f < 360; f++) {
+        const int k = int(f - 200) % 80;
+        sGame.field.z = -(k < 40 ? k : 80 - k) << 8;
         PortBotKeys(f);
     }
     const std::string log = testing::internal::GetCapturedStderr();
-    const size_t said = log.find("bot: frame 81 caught again and again on a ledge at 80,56,-22: let go\n");
+    const size_t said = log.find("bot: frame 60 caught again and again on a ledge at 80,56,-20: let go\n");
     EXPECT_NE(said, std::string::npos) << log;
     EXPECT_EQ(log.find("caught again", log.find('\n', said)), std::string::npos) << "the climb: " << log;
 }

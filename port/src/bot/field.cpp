@@ -1917,11 +1917,11 @@ constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
 
 // Hung on a ledge whose pull-up a wall or a drop's edge bars, the player
 // catches the ledge, climbs, falls and catches it again on one spot of the
-// floor's plane while the keys toward the wall are held (a climb on stairs
-// only rises or only sinks there). Risen again twice after falling, it lets
-// go of the ledge: DOWN pressed every 8 frames (the player drops backwards,
-// away from the wall).
-constexpr int kHungRises = 2;
+// floor's plane while the keys toward the wall are held. Risen again twice
+// after falling there (kFastFall px a frame or more: a climb on stairs moves
+// at most 1.5), it lets go of the ledge: DOWN pressed every 8 frames (the
+// player drops backwards, away from the wall).
+constexpr int kHungRises = 2, kFastFall = 3;
 
 bool HungKeys(const Frame& f, uint16_t* keys) {
     PortBotState& st = gPortBot;
@@ -2075,8 +2075,8 @@ uint16_t PortBotKeys(uint32_t frame) {
         if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
         st.still = held ? st.still + 1 : 0;
         if (f.px == st.lastX && f.py == st.lastY && f.field.airborne && !f.field.menuOpen) {
-            if (f.pz < st.lastZ && st.hungFalling) st.hungRises++;
-            if (f.pz != st.lastZ) st.hungFalling = f.pz > st.lastZ;
+            if (f.pz < st.lastZ && st.hungFalling) st.hungRises++, st.hungFalling = 0;
+            if (f.pz - st.lastZ >= kFastFall) st.hungFalling = 1;
         } else {
             st.hungRises = st.hungFalling = st.hung = 0;
         }
