@@ -517,7 +517,7 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
         uint32_t frame = c.frame;
         if (c.prize != NONE) {
-            PortBotPrize(20, 60, 4);  // walked to at (20, 56) on ground 4
+            PortBotPrize(20 << 8, 56 << 8, 4 << 8);  // walked to at (20, 56) on ground 4
             frame += PortFrameCount();
         }
         testing::internal::CaptureStderr();
@@ -575,7 +575,7 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     uint32_t first = 0;
     for (int i = 0; i < 1000; i++, f++) {
         SwayAtCell23(f);
-        PortBotPrize(20, 60, 4);
+        PortBotPrize(20 << 8, 56 << 8, 4 << 8);
         const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
         if (keys != LEFT && !first) first = uint32_t(i);
     }
@@ -702,6 +702,47 @@ TEST_F(BotTest, WedgedByABodysPushItJumpsOutInFull) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("full jumps out of 80,56 given up after 640 frames\n"), std::string::npos) << log;
+}
+
+// Caught on a ledge whose pull-up a drop's edge bars, the player hangs,
+// climbs, falls and is caught again on one spot of the floor's plane, the
+// keys toward the wall held. Risen again twice after a fast fall there, it
+// lets go: DOWN pressed every 8 frames, until it stands elsewhere. A climb on
+// stairs up and down on one spot (1 px a frame) never lets go.
+TEST_F(BotTest, CaughtAgainAndAgainOnALedgeItLetsGo) {
+    InRoom(3);
+    PlaceAtCell(2, 3);
+    MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
+    sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 7, 3, 4};
+    sGame.field.airborne = 1;
+    // Each 30 frames: caught 20 px up, pulled up to 58 px, fallen to 18.
+    const auto height = [](uint32_t f) {
+        const int k = int(f % 30);
+        return k < 20 ? 20 + 2 * k : 58 - 4 * (k - 19);
+    };
+    testing::internal::CaptureStderr();
+    std::vector<uint16_t> keys(100);
+    for (uint32_t f = 1; f < 100; f++) {
+        sGame.field.z = -height(f) << 8;
+        keys[f] = PortBotKeys(f);
+    }
+    for (uint32_t f = 1; f < 60; f++) EXPECT_NE(keys[f], DOWN) << f << ": risen again only once";
+    EXPECT_EQ(keys[60], DOWN) << "risen again twice: let go";
+    EXPECT_EQ(keys[63], 0);
+    EXPECT_EQ(keys[68], DOWN);
+    sGame.field.x += 2 << 8;  // dropped off the wall: the usual rules again
+    EXPECT_NE(PortBotKeys(100), DOWN);
+    // Climbing stairs on one spot, up 40 px and down again, twice over.
+    PlaceAtCell(2, 3);
+    for (uint32_t f = 200; f < 360; f++) {
+        const int k = int(f - 200) % 80;
+        sGame.field.z = -(k < 40 ? k : 80 - k) << 8;
+        PortBotKeys(f);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const size_t said = log.find("bot: frame 60 caught again and again on a ledge at 80,56,-20: let go\n");
+    EXPECT_NE(said, std::string::npos) << log;
+    EXPECT_EQ(log.find("caught again", log.find('\n', said)), std::string::npos) << "the climb: " << log;
 }
 
 TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {

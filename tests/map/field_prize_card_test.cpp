@@ -11,6 +11,7 @@
 #include "gamestate_fixture.h"
 #include "map/field_prize_card.h"
 #include "player_progression.h"
+#include "port/bot.h"
 #include "random.h"
 
 namespace {
@@ -93,6 +94,26 @@ TEST_F(FieldPrizeCard, TheRoomsEdgeTurnsItBack) {
         EXPECT_GE(w->posY, 16 << 8) << f;
     }
     EXPECT_NE(w->moveAngle, 0);
+}
+
+// The automatic player walks to the card: each frame it is told, in pixels,
+// the card's point on the floor's plane and the floor's height under it (the
+// card itself hovers above that floor).
+TEST_F(FieldPrizeCard, TellsTheAutomaticPlayerItsPointAndFloor) {
+    for (s16 y = 0; y < 6; y++)
+        for (s16 x = 0; x < 6; x++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 16 << 8, 16 << 8);
+    SeedRandom(5);
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    for (int f = 0; f < 40; f++) {
+        const s32 x = w->posX, y = w->posY;
+        Frame();
+        const PortBotRecords* rec = PortBotGetRecords();
+        EXPECT_EQ(rec->prizeX, x >> 8) << f;
+        EXPECT_EQ(rec->prizeY, y >> 8) << f;
+        EXPECT_EQ(rec->prizeZ, 16) << f;
+    }
+    EXPECT_LT(w->posZ, 16 << 8) << "the card hovers above its floor";
 }
 
 TEST_F(FieldPrizeCard, IsPickedUpAfter20FramesAndGivesItsCard) {

@@ -7,7 +7,9 @@ struct FldPos;  // the game's field position: x, y, z, ground (s32, 8.8)
 
 void PortBotStrikeable(const FldPos* pos);
 void PortBotSavePoint(FldPos* pos);  // null: the save point went away
-void PortBotPrize(int x, int y, int z);
+// A prize card: its point on the floor's plane and the height of the floor
+// under it, 8.8 as the game keeps them (recorded in pixels).
+void PortBotPrize(int x, int y, int ground);
 void PortBotStair(int angle, FldPos* pos);  // null: the stair went away
 void PortBotDoor(int side, FldPos* pos);    // null: the door went away
 
@@ -22,7 +24,7 @@ struct PortBotRecords {
     uint32_t strikeFrame;      // frame of the current list
     uint32_t strikeFramePrev;  // frame of the previous one
     FldPos* savePoint;
-    int prizeX, prizeY, prizeZ;
+    int prizeX, prizeY, prizeZ;  // pixels: the plane's point, the floor's height
     uint32_t prizeFrame;
     int prizeSeen;         // a prize card has reported at all
     FldPos* stairForward;  // the stair whose angle is 45

@@ -112,6 +112,9 @@ struct PortBotState {
     int wedged = 0;
     int wedgeGivenUp = 0;
     int wedgeX = -1, wedgeY = -1;
+    // In the air on one spot of the floor's plane: the times it rose again
+    // after a fast fall there, whether it fell so since, frames letting go.
+    int hungRises = 0, hungFalling = 0, hung = 0;
     int escapeFrames = 0;  // frames left of a direction tried while held on a walk
     int escapeTurn = 0;    // the last of the eight directions tried
     // The hall's target (its stair, a thing to strike): the nearest the player

@@ -1875,8 +1875,8 @@ uint16_t RoomKeys(Frame& f) {
     }
     if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip) {
         if (Every300(frame))
-            PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
-        return WalkTo(f, rec->prizeX, rec->prizeY - rec->prizeZ, rec->prizeZ);
+            PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
+        return WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
     }
     if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
     if (st.levelHunt) {
@@ -1919,6 +1919,24 @@ uint16_t RoomKeys(Frame& f) {
 // full (B held through the rise, above the body) toward each of the eight
 // directions in turn, kJumpCycle frames each; given up after two rounds.
 constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
+
+// Hung on a ledge whose pull-up a wall or a drop's edge bars, the player
+// catches the ledge, climbs, falls and catches it again on one spot of the
+// floor's plane while the keys toward the wall are held. Risen again twice
+// after falling there (kFastFall px a frame or more: a climb on stairs moves
+// at most 1.5), it lets go of the ledge: DOWN pressed every 8 frames (the
+// player drops backwards, away from the wall).
+constexpr int kHungRises = 2, kFastFall = 3;
+
+bool HungKeys(const Frame& f, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    if (st.hungRises < kHungRises) return false;
+    if (st.hung++ == 0)
+        PortLog("bot: frame %u caught again and again on a ledge at %d,%d,%d: let go", unsigned(f.frame), f.px, f.py,
+                f.pz);
+    *keys = st.hung % 8 < 4 ? KEY_DOWN : 0;
+    return true;
+}
 
 bool WedgedKeys(const Frame& f, uint16_t* keys) {
     PortBotState& st = gPortBot;
@@ -2059,15 +2077,21 @@ uint16_t PortBotKeys(uint32_t frame) {
         f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
         const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
                           !f.field.messageOpen;
-        st.lastZ = f.pz;
         if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
         st.still = held ? st.still + 1 : 0;
+        if (f.px == st.lastX && f.py == st.lastY && f.field.airborne && !f.field.menuOpen) {
+            if (f.pz < st.lastZ && st.hungFalling) st.hungRises++, st.hungFalling = 0;
+            if (f.pz - st.lastZ >= kFastFall) st.hungFalling = 1;
+        } else {
+            st.hungRises = st.hungFalling = st.hung = 0;
+        }
+        st.lastZ = f.pz;
         st.lastX = f.px, st.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
         st.hallSince = st.hallWander = 0;
         if (strcmp(mode, "Mode_MapFld") == 0) {
-            if (uint16_t keys = 0; WedgedKeys(f, &keys)) return keys;
+            if (uint16_t keys = 0; HungKeys(f, &keys) || WedgedKeys(f, &keys)) return keys;
             return RoomKeys(f);
         }
     }
