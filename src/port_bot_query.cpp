@@ -358,6 +358,14 @@ int BotCellAim(int cx, int cy, int* x, int* y) {
     return 1;
 }
 
+int BotFallsAt(int x, int sy, int z) {
+    if (!gFieldState || (gMapRoomState && (gMapRoomState->flags & ROOM_FLAG_FIXED_ROOM)) ||
+        !MapCellAt(s16(x / 32), s16(sy / 16)))
+        return 0;
+    FldPos p = {x << 8, (sy - z) << 8, z << 8, z << 8};
+    return !FldKeldanCheckBlocked(&p) && p.ground > (z << 8);
+}
+
 // Points 2 px apart across and 1 px down over a box round the player's point
 // and the cell, a margin beyond both: those the player stands on (the
 // walls' and ground probes alone) joined four ways from the one nearest its

@@ -9,5 +9,6 @@ void BotFloor(PortBotFloor* out);
 void BotGrid(PortBotGrid* out);
 int BotCellAim(int cx, int cy, int* x, int* y);
 int BotCellReached(int x, int sy, int z, int cx, int cy);
+int BotFallsAt(int x, int sy, int z);
 void BotBramble(PortBotBramble* out);
 void BotDeck(PortBotDeck* out);

@@ -112,6 +112,7 @@ constinit const PortGame gPortGame = {
     .botGrid = BotGrid,
     .botCellAim = BotCellAim,
     .botCellReached = BotCellReached,
+    .botFallsAt = BotFallsAt,
     .botBramble = BotBramble,
     .botDeck = BotDeck,
 };

@@ -42,6 +42,7 @@ struct StandIn {
     int aimX = 16, aimY = 8, aimCell = -1;  // the standing point given, the cell last asked (x * 100 + y)
     int noAimCell = -1;                     // a cell (x * 100 + y) with no point to stand on
     int unreachedCell = -1;                 // a cell (x * 100 + y) the player's floor does not join
+    int fallX = 1 << 20, fallY = 1 << 20;   // the player falls at a point this far right or down on the screen
 };
 StandIn sGame;
 PortBotGrid sGrid;
@@ -60,6 +61,7 @@ const PortGame kStandInGame = {
             return cx * 100 + cy == sGame.noAimCell ? 0 : 1;
         },
     .botCellReached = [](int, int, int, int cx, int cy) { return cx * 100 + cy == sGame.unreachedCell ? 0 : 1; },
+    .botFallsAt = [](int x, int y, int) { return x >= sGame.fallX || y >= sGame.fallY ? 1 : 0; },
     .botBramble = [](PortBotBramble* out) { *out = sGame.bramble; },
 };
 
@@ -1247,6 +1249,47 @@ TEST_F(BotTest, AWalkGoesToTheNextCellsStandingPoint) {
     sGame.aimX = 4, sGame.aimY = 8;  // the cell's near side: 44 px on
     EXPECT_EQ(PortBotKeys(1203), RIGHT);
     testing::internal::GetCapturedStderr();
+}
+
+// A slanting step along a rim whose floor ends a few pixels down (the band
+// a rim leaves beside a body, the walk keeps slanting a few frames after a
+// key is let go) goes along the one direction whose way stays on the floor;
+// a drop the path asks for is left be.
+TEST_F(BotTest, ASlantingStepThatWouldWalkOffTheFloorTakesOneDirection) {
+    const struct {
+        const char* name;
+        const char* row;
+        int fallX, fallY;  // where the player falls, screen pixels (the walk starts at 48,8)
+        uint16_t keys;
+    } cases[] = {
+        {"the slant's way stays on the floor", "rrrrrrrr", 1 << 20, 1 << 20, RIGHT | DOWN},
+        {"a slant off the rim's band goes across alone", "rrrrrrrr", 1 << 20, 12, RIGHT},
+        {"across runs off too: down alone", "rrrrrrrr", 60, 1 << 20, DOWN},
+        {"both run off: the slant as it was", "rrrrrrrr", 60, 12, RIGHT | DOWN},
+        {"a drop the path asks for", "rrLLLLLL", 60, 1 << 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t keys[2];
+        for (int fall = 0; fall < 2; fall++) {
+            PortBotReset();
+            InRoom(0);
+            PlaceAtCell(1, 0);
+            MakeGrid(&sGrid, {c.row});
+            sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 7, 0, 2};
+            sGame.aimY = 14;  // the next cell's standing point 6 px further down
+            sGame.fallX = fall ? c.fallX : 1 << 20, sGame.fallY = fall ? c.fallY : 1 << 20;
+            testing::internal::CaptureStderr();
+            keys[fall] = PortBotKeys(1201) & (LEFT | RIGHT | UP | DOWN);
+            testing::internal::GetCapturedStderr();
+        }
+        if (c.keys) {
+            EXPECT_EQ(keys[0], RIGHT | DOWN) << "without the fall";
+            EXPECT_EQ(keys[1], c.keys);
+        } else {
+            EXPECT_EQ(keys[1], keys[0]) << "as without the fall";
+        }
+    }
 }
 
 // A jump up a wall that comes down on the floor it left, short of its

@@ -145,6 +145,26 @@ TEST_F(BotQueryTest, ARimsStandingPointIsOnItsFloorSide) {
     EXPECT_EQ(BotCellAim(5, 0, &x, &y), 0) << "outside the room";
 }
 
+// A fall is told where the player's probes find only the floor below: on a
+// back wall's rim from six pixels down (the band above stands on the floor
+// behind it); not on a floor, on the floor below at its own height, or
+// outside the room.
+TEST_F(BotQueryTest, AFallIsToldWhereTheProbesFindOnlyTheFloorBelow) {
+    MakeRimOverDrop();
+    const struct {
+        const char* name;
+        int x, y, z, falls;
+    } cases[] = {
+        {"the floor", 16, 8, 0, 0},
+        {"the rim's band", 16, 21, 0, 0},
+        {"the rim past its band", 48, 22, 0, 1},
+        {"the rim's last row", 16, 31, 0, 1},
+        {"the floor below at its height", 16, 104, 48, 0},
+        {"outside the room", 16, 200, 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BotFallsAt(c.x, c.y, c.z), c.falls) << c.name;
+}
+
 // A walk toward a rim's standing point strays a couple of pixels: the
 // point keeps clear of the drop below and of a body that narrows the band
 // above it, so that the strayed point still stands on the floor above.

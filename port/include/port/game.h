@@ -219,6 +219,10 @@ struct PortGame {
     // floor at height z walks onto a point of cell (cx, cy) it stands on,
     // over such points; 1 also when the game cannot tell.
     int (*botCellReached)(int x, int y, int z, int cx, int cy) = nullptr;
+    // Whether the walking player standing at screen point (x, y) on the
+    // floor at height z of the generated room falls there: its probes find
+    // only lower floor and no wall holds it; 0 also when the game cannot tell.
+    int (*botFallsAt)(int x, int y, int z) = nullptr;
     void (*botBramble)(PortBotBramble* out) = nullptr;
     // The deck, the weapon cards beside it and the deck editor's screen.
     void (*botDeck)(PortBotDeck* out) = nullptr;

@@ -166,6 +166,31 @@ uint16_t PadKeys(Frame& f) {
 // A landing this much lower than the floor left is a fall.
 constexpr int kFallNoticed = 8;
 
+// A slanting walk on a floor that would fall off it within the next eight
+// frames (a diagonal walk moves about 2 px across and 1 down a frame, and
+// the game keeps it slanting for five frames after one of its keys is let
+// go), a fall the path did not ask for (the narrow band a rim leaves between
+// its drop and a body or a wall): the keys along one of the two directions
+// alone whose way keeps the player on its floor, the one across first; else
+// the keys as they were.
+constexpr int kAheadX = 16, kAheadY = 8, kAheadPoints = 4;
+
+uint16_t KeepOnFloor(const Frame& f, uint16_t keys) {
+    const int dx = (keys & KEY_RIGHT) ? kAheadX : (keys & KEY_LEFT) ? -kAheadX : 0;
+    const int dy = (keys & KEY_DOWN) ? kAheadY : (keys & KEY_UP) ? -kAheadY : 0;
+    if (!dx || !dy || !gPortGameCalls || !gPortGameCalls->botFallsAt) return keys;
+    const auto falls = [&f](int wx, int wy) {
+        for (int k = 1; k <= kAheadPoints; k++)
+            if (gPortGameCalls->botFallsAt(f.px + wx * k / kAheadPoints, f.py + f.pz + wy * k / kAheadPoints, f.pz))
+                return true;
+        return false;
+    };
+    if (!falls(dx, dy)) return keys;
+    if (!falls(dx, 0)) return uint16_t(keys & ~(KEY_UP | KEY_DOWN));
+    if (!falls(0, dy)) return uint16_t(keys & ~(KEY_LEFT | KEY_RIGHT));
+    return keys;
+}
+
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     int z = 0, flags = 0;
     PortBot::CellFloor(Grid(f), nx, ny, &z, &flags);
@@ -187,6 +212,9 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
         keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
+        // A walk on along the floor stays on it (a fall it asks for is left be).
+        const bool level = Abs(z - hereZ) <= kFallNoticed && !((flags | hereFlags) & PORT_BOT_CELL_JUMP_PAD);
+        if (level && !f.field.airborne) keys = KeepOnFloor(f, keys);
     }
     // A jump up a wall: B held through the rise, a new jump each cycle (a
     // ledge caught is pulled up by the direction held).
