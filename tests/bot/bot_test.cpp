@@ -65,7 +65,7 @@ const PortGame kStandInGame = {
     .botBramble = [](PortBotBramble* out) { *out = sGame.bramble; },
 };
 
-// An ASCII room: '#' no floor, '.' floor at 0, '1'/'2' raised 8/16 pixels,
+// An ASCII room: '#' no floor, '.' floor at 0, '1'/'2'/'3'/'6'/'5' raised 8/16/48/64/80 pixels,
 // 'L' lowered 16 ('E' such a floor an edge runs through), 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a
 // wall (climbed, not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@' such a floor
 // its body covers, 'r' a rim over a drop at 0, 'R' such a rim atop stairs.
@@ -84,6 +84,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == '2') c.z = -16;
             if (ch == '3') c.z = -48;
             if (ch == '6') c.z = -64;
+            if (ch == '5') c.z = -80;
             if (ch == 'S') c.flags = PORT_BOT_CELL_STAIRS;
             if (ch == 'J') c.flags = PORT_BOT_CELL_JUMP_PAD;
             if (ch == 'K') c = {-16, PORT_BOT_CELL_JUMP_PAD, 1};
@@ -1656,6 +1657,45 @@ TEST_F(BotTest, ALeapThePathAskedForIsSteeredInTheAir) {
     }
 }
 
+// A floor whose only way on is up a wall 80 px high (as a floor reached by a
+// drop, with the door it came back by sealed): the wall is climbed by a
+// jump whose fall catches its ledge, with one log line. In the air the
+// take-off's way and UP are held, which pull up once the ledge is caught,
+// and B only through the rise: a new press would let go of the ledge. A
+// wall a plain jump clears is jumped as before, B pressed each cycle.
+TEST_F(BotTest, AWallTallerThanAJumpIsClimbedByItsLedge) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        uint16_t ground, rise, fall;  // keys: the take-off, in the rise, a cycle later in the fall
+        bool logged;
+    } cases[] = {
+        {"up 80 px by the ledge", {"55", "##", "##", "##", "##", ".."}, UP | B, UP | B, UP, true},
+        {"up 48 px by a plain jump", {"33", "##", "##", ".."}, UP | B, UP | B, UP | B, false},
+    };
+    for (const auto& c : cases) {
+        PortBotReset();
+        sGame = StandIn{};
+        InRoom(0);
+        MakeGrid(&sGrid, c.rows);
+        sGame.field.doors[0] = {PORT_BOT_DOOR_PRESENT, 1, 0, 2};
+        testing::internal::CaptureStderr();
+        const int sy = int(c.rows.size()) - 1;
+        PlaceAtCell(0, sy);
+        EXPECT_EQ(PortBotKeys(1201), c.ground) << c.name;  // into the wall, B pressed
+        sGame.field.airborne = 1;
+        sGame.field.z = -30 << 8;
+        sGame.field.y -= sGame.field.z;
+        EXPECT_EQ(PortBotKeys(1211), c.rise) << c.name;
+        EXPECT_EQ(PortBotKeys(1241), c.fall) << c.name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find(" no way to 1,0 in room 0 but up a wall climbed by its ledge") != std::string::npos,
+                  c.logged)
+            << c.name << "\n"
+            << log;
+    }
+}
+
 // Standing on the open door it came in by (a cell walked round), with a spur
 // of no way on as the first floor beside it: the way on is searched from the
 // door's cell itself and taken, off the door.
@@ -2067,7 +2107,8 @@ TEST(BotNextCell, ASearchSpreadOverFrames) {
 }
 
 // The second character's jump climbs a 64 px wall the first one's does
-// not; a search kept for one jump is not the answer for the other.
+// not, and a jump whose fall catches the ledge one of 80 px; a search kept
+// for one jump is not the answer for the other.
 TEST(BotNextCell, AHighJumpClimbsATallerWall) {
     static PortBotGrid g;
     ForgetPaths();
@@ -2079,6 +2120,8 @@ TEST(BotNextCell, AHighJumpClimbsATallerWall) {
         {"the first character's jump: no way up 64 px", {"66", "##", "##", "##", ".."}, 0, 0},
         {"the high jump: up 64 px", {"66", "##", "##", "##", ".."}, kHighJumpRise, 1},
         {"the high jump still lands as many rows up as it rises", {"66", "##", ".."}, kHighJumpRise, 0},
+        {"the high jump: no way up 80 px", {"55", "##", "##", "##", "##", ".."}, kHighJumpRise, 0},
+        {"a ledge caught in a jump's fall: up 80 px", {"55", "##", "##", "##", "##", ".."}, kLedgeRise, 1},
     };
     for (const auto& c : cases) {
         MakeGrid(&g, c.rows);

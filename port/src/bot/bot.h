@@ -140,12 +140,14 @@ struct PortBotState {
     // by bit, for the rest of the floor.
     int fallRoom = -1, groundCell = -1, groundZ = 0;
     bool wantDrop = false;
-    bool wantJump = false;  // the path asked for a jump up a wall
+    bool wantJump = false;   // the path asked for a jump up a wall
+    uint16_t ledgeKeys = 0;  // that wall is climbed by its ledge: the keys held in the air (0: a plain jump)
     // Jumps up a wall that came down short of their landing cell: the last
     // frame's airborne mark, the cell missed and the misses in a row.
     bool wasAirborne = false;
     int missRoom = -1, missCell = -1, missCount = 0;
     int highJumpRoom = -1;   // the room the high jump's search last found the way in
+    int ledgeRoom = -1;      // the room the ledge climbs' search last found the way in
     uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
     int fallFloor = -1;
     uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
@@ -263,7 +265,12 @@ int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int 
 // The highest wall the searches' jumps climb until set again (at least the
 // first character's, which is also the default).
 void SetJumpRise(int pixels);
+constexpr int kJumpRise = 48;      // the first character's full jump clears (it rises about 55 px)
 constexpr int kHighJumpRise = 64;  // the second character's (his full jump rises about 72 px)
+// A wall whose top lies 45-48 px above the body falling by it is caught by
+// its ledge and pulled up with UP held: the first character's full jump
+// climbs so walls from 64 px up to this.
+constexpr int kLedgeRise = 96;
 // Moves (cell from, cell to) the searches leave out until set again (a
 // walk that fell between two part-floors); a copy is kept.
 void SetBarredMoves(const uint16_t (*moves)[2], int count);

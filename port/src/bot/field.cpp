@@ -202,13 +202,17 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
         gPortBot.wantJump = jump && z < hereZ - kFallNoticed;
         gPortBot.leapFrame = f.frame;
         gPortBot.groundNext = ny * Grid(f).cols + nx;
+        gPortBot.ledgeKeys = 0;
     }
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS)
         keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2) | KEY_UP;
-    else if (jump)
+    else if (jump) {
         keys = DirectionKeys(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
-    else {
+        // Higher than the jump rises: its ledge is caught in the fall.
+        const int rise = f.field.highJump ? PortBot::kHighJumpRise : PortBot::kJumpRise;
+        if (!f.field.airborne && hereZ - z > rise) gPortBot.ledgeKeys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+    } else {
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
         keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - (f.py + z), 2);
@@ -249,6 +253,13 @@ bool SteerLeap(Frame& f, uint16_t* keys) {
     if (!f.field.airborne || f.frame - gPortBot.leapFrame > kLeapFrames || !LeapTarget(f, &nx, &ny, &z) ||
         (gPortBot.wantDrop && f.pz > z))
         return false;
+    // A ledge climb holds the take-off's way and UP, which pull up once the
+    // ledge is caught; B only through the rise (a press lets go of a ledge).
+    if (gPortBot.wantJump && gPortBot.ledgeKeys) {
+        *keys = gPortBot.ledgeKeys;
+        if (f.frame - gPortBot.leapFrame < kJumpHold) *keys |= KEY_B;
+        return true;
+    }
     int ax, ay;
     CellAim(nx, ny, &ax, &ay);
     *keys = DirectionKeys(nx * 32 + ax - f.px, ny * 16 + ay - z - f.py, 2);
@@ -1036,6 +1047,21 @@ int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* 
     return path;
 }
 
+// No way on by any jump that clears a wall: the search is made again with
+// walls climbed by a jump whose fall catches their ledge (up to
+// kLedgeRise), with one log line as another room needs it.
+int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    PortBot::SetJumpRise(PortBot::kLedgeRise);
+    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    PortBot::SetJumpRise(0);
+    if (path > 0 && gPortBot.ledgeRoom != room) {
+        gPortBot.ledgeRoom = room;
+        PortLog("bot: frame %u no way to %d,%d in room %d but up a wall climbed by its ledge", unsigned(f.frame), gx,
+                gy, room);
+    }
+    return path;
+}
+
 // Before a boss's door, the levelling rule may send the player hunting, or
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
@@ -1477,6 +1503,7 @@ uint16_t SeekDoor(Frame& f) {
     if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchByLedge(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path >= 0 && NoteNoWay(f, side, path > 0)) return 0;
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
         if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);

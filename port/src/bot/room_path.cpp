@@ -93,8 +93,7 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
 int Abs(int v) { return v < 0 ? -v : v; }
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
-constexpr int kJumpRise = 48;  // the highest wall a full jump clears (taller ones have stairs or a pad)
-int sJumpRise = kJumpRise;     // the searches' own (SetJumpRise)
+int sJumpRise = kJumpRise;     // the highest wall the searches' jumps climb (SetJumpRise)
 
 // A walk off a ledge from a floor at height z over the wall cell (x, y): the
 // lower floor the fall lands on, down the same column, as many rows further
