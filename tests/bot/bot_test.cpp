@@ -1582,6 +1582,43 @@ TEST_F(BotTest, AHeldDiagonalStepGoesThroughACornerCell) {
     }
 }
 
+// A diagonal step onto a rim at the player's height goes through a corner
+// cell that is a whole floor from its first frame (the straight line would
+// cut the rim's corner over the drop, as a narrow rim's way onto a jump pad
+// does); with both corners rims, or onto a whole floor, the step is straight.
+TEST_F(BotTest, ADiagonalStepOntoARimGoesThroughAWholeFloorBesideIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;  // the door at 0,2; the player at 2,0
+        const char* line;               // the log line's end, or null
+        uint16_t keys;
+    } cases[] = {
+        {"onto a rim, a whole floor beside",
+         {"#..", "#rr", "..#"},
+         "step from cell 2,0 to 1,1 of room 0 onto a rim: through cell 1,0",
+         LEFT},
+        {"onto a rim, only rims beside", {"#r.", "#rr", "..#"}, nullptr, LEFT | DOWN},
+        {"onto a whole floor", {"#..", "#.r", "..#"}, nullptr, LEFT | DOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, c.rows);
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 0, 2, 2};
+        PlaceAtCell(2, 0);
+        testing::internal::CaptureStderr();
+        const uint16_t keys = PortBotKeys(1201);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(keys & (LEFT | RIGHT | UP | DOWN), c.keys);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find(": through cell"), std::string::npos) << log;
+        }
+    }
+}
+
 // In the air after a drop or a jump the path asked for, the keys steer onto
 // the cell it is to land on (not along a search from the cell below): a
 // drop only while above that cell's floor, either only for a while.

@@ -816,7 +816,11 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
 // walk goes through a corner cell, one of the two cells beside both, a floor
 // at the player's own height with no body or climb on it, the other corner
 // at the next hold, until the player leaves its cell or the way changes; at
-// most kCornerFrames a hold. The corner cell to walk to (1), else 0.
+// most kCornerFrames a hold. A diagonal step onto a rim at the player's own
+// height goes through such a corner that is a whole floor from the start:
+// the straight line cuts the rim's corner over the drop, and the game keeps
+// a diagonal's heading a few frames after one of its keys is let go. The
+// corner cell to walk to (1), else 0.
 constexpr int kCornerFrames = 90;
 
 bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
@@ -831,10 +835,15 @@ bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
         st.cornerFrames = st.cornerTurn = 0;
     }
     if (st.cornerFrames <= 0) {
-        if (st.still != kHeldFrames) return false;
+        int toZ = 0, toFlags = 0;
+        const bool ontoRim = PortBot::CellFloor(sGrid, nx, ny, &toZ, &toFlags) && (toFlags & PORT_BOT_CELL_RIM) &&
+                             !(toFlags & PORT_BOT_CELL_STAIRS) && Abs(toZ - f.pz) <= 4;
+        if (st.still != kHeldFrames && !ontoRim) return false;
         // Held: the corners in turn, a floor at this height only, a whole
-        // floor before a rim (only part of which is floor).
-        for (int pass = 0; pass < 2 && st.cornerFrames <= 0; pass++)
+        // floor before a rim (only part of which is floor); onto a rim, a
+        // whole floor only.
+        const int passes = st.still == kHeldFrames ? 2 : 1;
+        for (int pass = 0; pass < passes && st.cornerFrames <= 0; pass++)
             for (int k = 0; k < 2 && st.cornerFrames <= 0; k++) {
                 const int turn = (st.cornerTurn + k) & 1;
                 const int x = turn ? nx : f.cellX, y = turn ? f.cellY : ny;
@@ -846,8 +855,9 @@ bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
                 st.cornerX = x, st.cornerY = y;
                 st.cornerFrames = kCornerFrames;
                 st.cornerTurn = turn ^ 1;
-                PortLog("bot: frame %u step from cell %d,%d to %d,%d of room %d held: through cell %d,%d",
-                        unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room, x, y);
+                PortLog("bot: frame %u step from cell %d,%d to %d,%d of room %d %s: through cell %d,%d",
+                        unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room,
+                        st.still == kHeldFrames ? "held" : "onto a rim", x, y);
             }
         if (st.cornerFrames <= 0) return false;
     }
