@@ -298,30 +298,6 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
         << log;
 }
 
-// A card delivered after a long menu leaves it open without a card view
-// while the door opens: that is no menu without a card, so nothing is
-// cancelled and the door waits for no cards; a menu that never shows a card
-// view is cancelled after its patience.
-TEST_F(BotCardsRoom, ACardDeliveredAfterALongMenuIsNoCancel) {
-    for (const bool shown : {true, false}) {
-        PortBotReset();
-        sCardsRoomField = CardsField();
-        gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-        gPortBot.targetSide = 3;
-        sCardsRoomField.menuOpen = 1;
-        testing::internal::CaptureStderr();
-        uint32_t f = 1;
-        sCardsRoomField.cardView = shown ? PORT_BOT_CARD_KINDS : PORT_BOT_CARD_NONE;
-        sCardsRoomField.cardKinds = 12;
-        for (; f < 900; f++) PortBotKeys(f);
-        sCardsRoomField.cardView = PORT_BOT_CARD_NONE;  // the card delivered, the door opening
-        for (; f < 1100; f++) PortBotKeys(f);
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(log.find("cancelled: no card opens the door") != std::string::npos, !shown) << shown << log;
-        EXPECT_EQ(gPortBot.cardWait[2][3] != 0, !shown) << shown;
-    }
-}
-
 // Struck facing across the door's way, the open door's strikes miss: only
 // after they have been given up twice in the visit is the player turned to
 // it by a tap before each strike (never walked); facing it, they go on

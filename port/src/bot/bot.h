@@ -55,7 +55,6 @@ struct PortBotState {
     uint8_t needCards = 0;
     int needFrames = 0;
     int menuFrames = 0;
-    int menuIdle = 0;  // frames of the open menu since it last showed a card view
     // The card menu's sweep: kinds tried, values tried in the open grid, the
     // cursor to move on before the next A, the row's direction (1 left) and
     // the frames B has been pressed after a sweep that opened nothing.

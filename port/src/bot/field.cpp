@@ -1794,9 +1794,7 @@ bool SweepPageByPage(const PortBotField& fl, uint32_t frame) {
 bool CardMenuSwept(const PortBotField& fl) {
     const PortBotState& st = gPortBot;
     if (st.menuFrames > kMenuLimit) return true;
-    // (Counted from the last card view: a card delivered leaves the menu open
-    // without one while the door opens.)
-    if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuIdle > kMenuPatience;
+    if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuFrames > kMenuPatience;
     // A fit seen gets one more pass to be taken on.
     const int passes = st.cardBest != kNoFit ? 3 : 2;
     return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > passes * fl.cardKinds;
@@ -1885,7 +1883,6 @@ uint16_t RoomKeys(Frame& f) {
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
         if (!fl.messageOpen) st.menuFrames++;
-        st.menuIdle = fl.cardView != PORT_BOT_CARD_NONE ? 0 : st.menuIdle + !fl.messageOpen;
         if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
             if (!st.menuCancel) {
                 PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
@@ -1896,7 +1893,7 @@ uint16_t RoomKeys(Frame& f) {
             }
             st.needCards = 1;  // no card opens it: go hunting for more
             // A lesson's menu keeps its panel on B: the sweep starts again.
-            if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuIdle = st.menuCancel = st.kindTries = 0;
+            if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuCancel = st.kindTries = 0;
             return frame % 30 < 2 ? KEY_B : 0;
         }
         if (fl.cardView != PORT_BOT_CARD_NONE) return CardMenuKeys(fl, frame);
@@ -1906,7 +1903,7 @@ uint16_t RoomKeys(Frame& f) {
         if (m != 20 && m != 21) return 0;
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
-    st.menuFrames = st.menuIdle = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
+    st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
     st.cardTried = 0;
     st.cardPaged = 0;
     st.cardBest = kNoFit;
