@@ -81,6 +81,24 @@ PortBotStatus StatusLine(uint32_t frame, const char* mode) {
     return s;
 }
 
+// The player's cell; in the air the one over the floor below it.
+void PlayerCell(const PortBotField& fl, int* cx, int* cy) {
+    *cx = fl.x >> 13;
+    *cy = (fl.y + (fl.airborne ? fl.ground : fl.z)) >> 12;
+}
+
+// The line that ends the walk: the room, how to build it again
+// (TAVRO_MAPGEN), why, and where the player stands.
+void StuckLine(uint32_t frame, const PortBotField& fl, const char* why) {
+    int cx, cy;
+    PlayerCell(fl, &cx, &cy);
+    PortLog(
+        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), %s, the player at cell %d,%d "
+        "(%d,%d,%d px); the automatic player stops",
+        unsigned(frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), why, cx, cy,
+        fl.x >> 8, fl.y >> 8, fl.z >> 8);
+}
+
 // Nothing of the road changed for kStuckStill frames in the field rooms
 // (doors given up and walked back through, menus meanwhile): the walk ends,
 // with one line naming where the player is. Any other mode (a battle, an
@@ -100,13 +118,11 @@ bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
     st.stuck = 1;
     PortBotField fl{};
     if (gPortGameCalls && gPortGameCalls->botField) gPortGameCalls->botField(&fl);
-    const int cx = fl.x >> 13, cy = (fl.y + (fl.airborne ? fl.ground : fl.z)) >> 12;
-    PortLog(
-        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), nothing changed for %u frames (the "
-        "floor, the story, the cards held, the level), in mode %s, the player at cell %d,%d (%d,%d,%d px); the "
-        "automatic player stops",
-        unsigned(frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed),
-        unsigned(frame - st.stillSince + 1), mode, cx, cy, fl.x >> 8, fl.y >> 8, fl.z >> 8);
+    char why[160];
+    snprintf(why, sizeof why,
+             "nothing changed for %u frames (the floor, the story, the cards held, the level), in mode %s",
+             unsigned(frame - st.stillSince + 1), mode);
+    StuckLine(frame, fl, why);
     return true;
 }
 
@@ -546,14 +562,12 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
     if (!st.stuckSince) st.stuckSince = f.frame | 1;
     if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
     st.stuck = 1;
-    char how[64];
-    snprintf(how, sizeof how, afresh ? "%d times more after they were tried afresh" : "%d times a door, none freed",
-             needed);
-    PortLog(
-        "bot: frame %u stuck: floor %d world %d room %d (TAVRO_MAPGEN=%d:%d:%u), each of its %d doors given up %s, "
-        "nothing changed, the player at cell %d,%d (%d,%d,%d px); the automatic player stops",
-        unsigned(f.frame), fl.floor, fl.world, fl.room, fl.world, fl.roomType, unsigned(fl.roomSeed), doors, how,
-        f.cellX, f.cellY, f.px, f.py, f.pz);
+    char why[128];
+    snprintf(why, sizeof why,
+             afresh ? "each of its %d doors given up %d times more after they were tried afresh, nothing changed"
+                    : "each of its %d doors given up %d times a door, none freed, nothing changed",
+             doors, needed);
+    StuckLine(f.frame, fl, why);
     return true;
 }
 
@@ -2137,9 +2151,7 @@ uint16_t PortBotKeys(uint32_t frame) {
         return keys;
     if (f.field.present) {
         f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
-        f.cellX = f.field.x >> 13;
-        // In the air the player's cell is the one over the floor below it.
-        f.cellY = (f.field.y + (f.field.airborne ? f.field.ground : f.field.z)) >> 12;
+        PlayerCell(f.field, &f.cellX, &f.cellY);
         const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
                           !f.field.messageOpen;
         if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
