@@ -3,8 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include FT_OUTLINE_H
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
 
 #include "msg/text.h"
 #include "port/font.h"
@@ -44,61 +50,205 @@ uint32_t Unicode(uint32_t code) {
     return code >= 0x80 && code < 0xA0 ? kHigh[code - 0x80] : code;
 }
 
-// Renders one character as a 1-bit bitmap at most `maxWidth` wide; false when
-// the face has no such glyph.
-bool Render(FT_Face face, uint32_t ch, int maxWidth, FT_Bitmap* out, int* left, int* top) {
-    const FT_UInt index = FT_Get_Char_Index(face, ch);
-    if (!index) return false;
+// A grey rendering: coverage 0-255, its first column `left` pixels right of
+// the pen, its top row `top` pixels above the baseline.
+struct GreyGlyph {
+    int width = 0, rows = 0, left = 0, top = 0;
+    std::vector<uint8_t> v;
+};
+
+// The face's outline for `ch`, condensed by `squeeze` (the upright strokes
+// made as wide again as the condensing took off), moved right by `shift`
+// pixels, hinted and rendered grey.
+bool Grey(FT_Face face, FT_UInt index, double squeeze, double stem, double shift, GreyGlyph* out) {
+    FT_Matrix m = {FT_Fixed(0x10000 * squeeze), 0, 0, 0x10000};
+    FT_Vector delta = {FT_Pos(shift * 64), 0};
+    FT_Set_Transform(face, &m, &delta);
+    const FT_Error err = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP);
     FT_Set_Transform(face, nullptr, nullptr);
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) return false;
-    int width = int(face->glyph->bitmap.width);
-    if (width > maxWidth) {
-        // Too wide for its advance: drawn again squeezed to fit.
-        FT_Matrix squeeze = {FT_Fixed(0x10000L * maxWidth / width), 0, 0, 0x10000L};
-        FT_Set_Transform(face, &squeeze, nullptr);
-        if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_NO_HINTING))
-            return false;
-    }
-    *out = face->glyph->bitmap;
-    *left = face->glyph->bitmap_left;
-    *top = face->glyph->bitmap_top;
+    if (err || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    if (squeeze < 1) FT_Outline_EmboldenXY(&face->glyph->outline, FT_Pos(stem * (1 - squeeze) * 64), 0);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL)) return false;
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    out->width = int(bm.width), out->rows = int(bm.rows);
+    out->left = face->glyph->bitmap_left, out->top = face->glyph->bitmap_top;
+    out->v.resize(size_t(out->width * out->rows));
+    for (int y = 0; y < out->rows; y++)
+        for (int x = 0; x < out->width; x++) out->v[size_t(y * out->width + x)] = bm.buffer[y * bm.pitch + x];
     return true;
+}
+
+// Ink parts (8-connected) and holes (4-connected background closed in by ink).
+struct Topology {
+    int parts = 0, holes = 0;
+    bool operator==(const Topology& o) const { return parts == o.parts && holes == o.holes; }
+};
+
+Topology TopologyOf(int width, int rows, const std::function<bool(int, int)>& ink) {
+    // One empty pixel round the picture so the outside is one region.
+    const int w = width + 2, h = rows + 2;
+    auto inked = [&](int x, int y) { return x > 0 && y > 0 && x <= width && y <= rows && ink(x - 1, y - 1); };
+    std::vector<uint8_t> seen(size_t(w * h), 0);
+    std::vector<int> todo;
+    Topology t;
+    for (int start = 0; start < w * h; start++) {
+        if (seen[size_t(start)]) continue;
+        const bool in = inked(start % w, start / w);
+        bool outside = false;
+        seen[size_t(start)] = 1;
+        todo.push_back(start);
+        while (!todo.empty()) {
+            const int p = todo.back(), px = p % w, py = p / w;
+            todo.pop_back();
+            outside |= px == 0 || py == 0 || px == w - 1 || py == h - 1;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    const int nx = px + dx, ny = py + dy;
+                    if ((!dx && !dy) || (!in && dx && dy) || nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    if (seen[size_t(ny * w + nx)] || inked(nx, ny) != in) continue;
+                    seen[size_t(ny * w + nx)] = 1;
+                    todo.push_back(ny * w + nx);
+                }
+        }
+        if (in)
+            t.parts++;
+        else if (!outside)
+            t.holes++;
+    }
+    return t;
+}
+
+// The letter's own parts and holes: its outline drawn eight times larger.
+Topology OutlineTopology(FT_Face face, FT_UInt index, int pixels) {
+    Topology t;
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels * 8));
+    if (!FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING)) {
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        t = TopologyOf(int(bm.width), int(bm.rows), [&](int x, int y) { return bm.buffer[y * bm.pitch + x] >= 128; });
+    }
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels));
+    return t;
+}
+
+double Correlation(const std::vector<uint8_t>& grey, const std::vector<uint8_t>& ink) {
+    double mg = 0, mi = 0;
+    for (size_t i = 0; i < grey.size(); i++) mg += grey[i], mi += ink[i];
+    mg /= double(grey.size()), mi /= double(grey.size());
+    double s = 0, sg = 0, si = 0;
+    for (size_t i = 0; i < grey.size(); i++) {
+        const double a = grey[i] - mg, b = ink[i] - mi;
+        s += a * b, sg += a * a, si += b * b;
+    }
+    return sg > 0 && si > 0 ? s / std::sqrt(sg * si) : 0;
+}
+
+}  // namespace
+
+bool RenderTypefaceGlyph(FT_Face face, uint32_t ch, int pixels, int maxWidth, TypefaceBitmap* out) {
+    const FT_UInt index = FT_Get_Char_Index(face, ch);
+    if (!index || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels))) return false;
+    const Topology want = OutlineTopology(face, index, pixels);
+    FT_Set_Transform(face, nullptr, nullptr);
+    double stem = 1, width = 0;
+    if (!FT_Load_Char(face, 'l', FT_LOAD_NO_HINTING)) stem = face->glyph->metrics.width / 64.0;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING)) return false;
+    width = face->glyph->metrics.width / 64.0;
+    // Every sub-pixel position and level of each condensing that fits: the
+    // first choice keeps the letter's parts and holes, then the nearest to
+    // its grey rendering.
+    bool found = false, foundKeeps = false;
+    double foundScore = -2;
+    for (double slack : {0.0, 0.5, 1.0, 1.5}) {
+        const double squeeze = width > 0 ? std::min(1.0, (maxWidth - slack) / width) : 1.0;
+        if (squeeze <= 0) continue;
+        for (int phase = 0; phase < 8; phase++) {
+            GreyGlyph g;
+            if (!Grey(face, index, squeeze, stem, phase / 8.0, &g) || g.v.empty()) continue;
+            for (int level = 51; level <= 153; level += 13) {
+                TypefaceBitmap b;
+                b.rows = g.rows, b.top = g.top;
+                int x0 = g.width, x1 = 0;
+                for (int y = 0; y < g.rows; y++)
+                    for (int x = 0; x < g.width; x++)
+                        if (g.v[size_t(y * g.width + x)] >= level) x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                if (x1 <= x0 || x1 - x0 > maxWidth) continue;
+                std::vector<uint8_t> ink(g.v.size());
+                for (size_t i = 0; i < ink.size(); i++) ink[i] = g.v[i] >= level ? 255 : 0;
+                b.width = x1 - x0, b.left = g.left + x0;
+                b.ink.resize(size_t(b.width * b.rows));
+                for (int y = 0; y < b.rows; y++)
+                    for (int x = 0; x < b.width; x++)
+                        b.ink[size_t(y * b.width + x)] = ink[size_t(y * g.width + x0 + x)] ? 1 : 0;
+                const bool keeps = TopologyOf(b.width, b.rows, [&](int x, int y) { return b.At(x, y); }) == want;
+                const double score = Correlation(g.v, ink);
+                if (found && (foundKeeps > keeps || (foundKeeps == keeps && score <= foundScore))) continue;
+                *out = b;
+                found = true, foundKeeps = keeps, foundScore = score;
+            }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+// The face pixels of one code's 16x16 cell.
+struct FaceCell {
+    uint8_t px[kCell][kCell] = {};
+};
+
+// Every code's cell drawn from the typeface (once per typeface: the search
+// for the best threshold is slow); empty when it cannot be opened.
+const std::vector<FaceCell>& FaceCells(const std::string& path) {
+    static std::mutex sLock;
+    static std::map<std::string, std::vector<FaceCell>> sCells;
+    std::lock_guard<std::mutex> hold(sLock);
+    auto [it, added] = sCells.try_emplace(path);
+    if (!added) return it->second;
+    FT_Library lib;
+    if (FT_Init_FreeType(&lib)) return it->second;
+    FT_Face face;
+    if (FT_New_Face(lib, path.c_str(), 0, &face)) {
+        FT_Done_FreeType(lib);
+        return it->second;
+    }
+    std::vector<FaceCell> cells(256);
+    const GlyphWidthTable* widths = PortLatinGlyphWidths();
+    for (uint32_t c = 0; c < 256; c++) {
+        // The face leaves the advance's last column to its shadow.
+        const int maxWidth = std::max(1, int(widths->widths[c]) - 1);
+        TypefaceBitmap bm;
+        if (c == 0x20 || !Unicode(c) || !RenderTypefaceGlyph(face, Unicode(c), kPixelSize, maxWidth, &bm)) continue;
+        const int x0 = std::max(0, std::min(bm.left, maxWidth - bm.width));
+        for (int y = 0; y < bm.rows; y++)
+            for (int x = 0; x < bm.width; x++) {
+                const int cx = x0 + x, cy = kBaseline - bm.top + y;
+                if (cx >= 0 && cx < kCell && cy >= 0 && cy < kCell && bm.At(x, y)) cells[c].px[cy][cx] = 1;
+            }
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    it->second = std::move(cells);
+    return it->second;
 }
 
 }  // namespace
 
 bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
-    FT_Library lib;
-    if (FT_Init_FreeType(&lib)) return false;
-    FT_Face face;
-    if (FT_New_Face(lib, path.c_str(), 0, &face) || FT_Set_Pixel_Sizes(face, 0, kPixelSize)) {
+    const std::vector<FaceCell>& cells = FaceCells(path);
+    if (cells.empty()) {
         fprintf(stderr, "test font: %s could not be opened; the cartridge keeps its glyphs\n", path.c_str());
-        FT_Done_FreeType(lib);
         return false;
     }
     for (int p = 0; p < 6; p++) {
         cart.Put16(kTextPalettes[p] + 2, Rgb(kTextColours[p][0]));
         cart.Put16(kTextPalettes[p] + 4, Rgb(kTextColours[p][1]));
     }
-    const GlyphWidthTable* widths = PortLatinGlyphWidths();
     for (uint32_t c = 0; c < 256; c++) {
         const uint32_t frame = kFrameBase + 8 * c;
         cart.Put32(ROM_MSG_LATIN_FONT_FRAMES + 4 * c, frame);
         cart.PutSpriteFrame(frame, {{0, 0, 0, 1, int(4 * c)}});
-        uint8_t face1[kCell][kCell] = {};
-        FT_Bitmap bm;
-        int left = 0, top = 0;
-        // The face keeps the advance's last column for its shadow.
-        const int maxWidth = std::max(1, int(widths->widths[c]) - 2);
-        if (c != 0x20 && Unicode(c) && Render(face, Unicode(c), maxWidth, &bm, &left, &top)) {
-            const int x0 = std::max(0, std::min(left, maxWidth - int(bm.width)));
-            for (unsigned y = 0; y < bm.rows; y++)
-                for (unsigned x = 0; x < bm.width; x++) {
-                    const int cx = x0 + int(x), cy = kBaseline - top + int(y);
-                    if (cx < 0 || cx >= kCell || cy < 0 || cy >= kCell) continue;
-                    if (bm.buffer[y * unsigned(bm.pitch) + x / 8] & (0x80 >> (x % 8))) face1[cy][cx] = 1;
-                }
-        }
+        const auto& face1 = cells[c].px;
         uint8_t tiles[GLYPH_TILE_BYTES] = {};
         for (int cy = 0; cy < kCell; cy++)
             for (int cx = 0; cx < kCell; cx++) {
@@ -109,8 +259,6 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
             }
         cart.PutBytes(ROM_MSG_LATIN_FONT_TILES + GLYPH_TILE_BYTES * c, tiles, sizeof tiles);
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(lib);
     return true;
 }
 

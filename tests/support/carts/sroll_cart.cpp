@@ -20,45 +20,34 @@ uint32_t SrollCartGlyph(uint8_t byte) {
 namespace {
 
 // The printable bytes of both fonts drawn from the test typeface: font 0 at
-// 8 pixels, the face in value 1 with a value-2 shadow one pixel down and
+// 7 pixels, the face in value 1 with a value-2 shadow one pixel down and
 // right; font 1 at 12 pixels, the face alone. A glyph too wide for the
-// blitters' 8 pixels is drawn again squeezed. "^" keeps a pattern of all
+// blitters' 8 pixels is condensed to fit. "^" keeps a pattern of all
 // four values and a zero width.
 struct SrollGlyphs {
     uint8_t px[2][0x5F][16][8] = {};
     uint8_t width[2][0x5F] = {};
 };
 
-constexpr int kSizes[2] = {8, 12}, kBaselines[2] = {7, 12}, kRows[2] = {8, 16};
+// Font 0's eight rows: six above the baseline for the ascenders, two below
+// for the descenders.
+constexpr int kSizes[2] = {7, 12}, kBaselines[2] = {6, 12}, kRows[2] = {8, 16};
 
 void RenderFont(FT_Face face, int font, SrollGlyphs& g) {
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(kSizes[font]));
     const int maxFace = font == 0 ? 6 : 7;
     for (int b = 0x21; b <= 0x7E; b++) {
-        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(b));
-        if (!index) continue;
-        const int flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME | FT_LOAD_FORCE_AUTOHINT;
-        FT_Set_Transform(face, nullptr, nullptr);
-        if (FT_Load_Glyph(face, index, flags)) continue;
-        const int w = int(face->glyph->bitmap.width);
-        if (w > maxFace) {
-            FT_Matrix squeeze = {FT_Fixed(0x10000L * maxFace / w), 0, 0, 0x10000L};
-            FT_Set_Transform(face, &squeeze, nullptr);
-            if (FT_Load_Glyph(face, index, flags | FT_LOAD_NO_HINTING)) continue;
-        }
-        const FT_Bitmap& bm = face->glyph->bitmap;
-        const int top = kBaselines[font] - face->glyph->bitmap_top;
-        const int fw = std::min(int(bm.width), maxFace);
+        TypefaceBitmap bm;
+        if (!RenderTypefaceGlyph(face, uint32_t(b), kSizes[font], maxFace, &bm)) continue;
+        const int top = kBaselines[font] - bm.top;
         auto& px = g.px[font][b - 0x20];
-        for (int y = 0; y < int(bm.rows); y++)
-            for (int x = 0; x < fw; x++)
-                if (y + top >= 0 && y + top < kRows[font] && (bm.buffer[y * bm.pitch + x / 8] & (0x80 >> (x % 8))))
-                    px[y + top][x] = 1;
+        for (int y = 0; y < bm.rows; y++)
+            for (int x = 0; x < bm.width; x++)
+                if (y + top >= 0 && y + top < kRows[font] && bm.At(x, y)) px[y + top][x] = 1;
         if (font == 0)
             for (int y = kRows[font] - 1; y > 0; y--)
                 for (int x = 7; x > 0; x--)
                     if (!px[y][x] && px[y - 1][x - 1] == 1) px[y][x] = 2;
-        g.width[font][b - 0x20] = uint8_t(std::min(8, fw + 2));
+        g.width[font][b - 0x20] = uint8_t(std::min(8, bm.width + 2));
     }
     g.width[font][0] = uint8_t(font == 0 ? 3 : 4);
     g.width[font]['^' - 0x20] = 0;
