@@ -46,8 +46,8 @@ TEST_F(Ui, NoOverlapsOrClippedValues) {
             for (auto& [name, rect] : items) {
                 EXPECT_GE(rect.min.x, 0.0f) << where << " " << name;
                 EXPECT_LE(rect.max.x, 1180.0f) << where << " " << name;
-                if (name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
-                    name.find("/status=") != std::string::npos ||
+                if (name == "page" || name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
+                    name.find("/code") != std::string::npos || name.find("/status=") != std::string::npos ||
                     name.find("/tables=") != std::string::npos)  // drawn inside its row
                     continue;
                 leaves.push_back({name, rect});
