@@ -25,6 +25,7 @@ static void CoverArt(float w, float regionBottom) {
     float h = std::max(std::min(w * 1.25f, left), w * 0.5f);
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(w, h));
+    ProbeItem("cover-art");
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (sBoxArt && sBoxW > 0 && sBoxH > 0) {
         float k = std::min(w / sBoxW, h / sBoxH);
