@@ -95,27 +95,6 @@ TEST_F(Ui, HomeLayoutAtScaleOne) {
     EXPECT_FLOAT_EQ(Item("cover-art").H(), 450.0f);  // room for the whole art at the design size
 }
 
-// The last control of a page, in layout terms: the lowest (then rightmost) item of the page
-// that a person works, not a card, a label or a drawn line.
-std::string LastControl(const std::map<std::string, ItemRect>& items) {
-    std::string last;
-    ItemRect at{};
-    for (auto& [name, rect] : items) {
-        if (name == "page" || name == "language" || name.rfind("page/", 0) == 0 || name.rfind("notice", 0) == 0 ||
-            name.rfind("card/", 0) == 0 || name == "cover-art")
-            continue;
-        bool drawn = false;
-        for (const char* part : {"/label", "/value=", "/text", "/status=", "/tables=", "/code"})
-            drawn = drawn || name.find(part) != std::string::npos;
-        if (drawn) continue;
-        if (last.empty() || rect.max.y > at.max.y + 0.5f || (rect.max.y > at.max.y - 0.5f && rect.max.x > at.max.x)) {
-            last = name;
-            at = rect;
-        }
-    }
-    return last;
-}
-
 // In a window as low as a 720-pixel display leaves (1180 x 720), every page in both
 // languages reaches its last control by the wheel, wherever the pointer rests on the page;
 // cards out of sight keep the height they have in a tall window, and the cover fits.
