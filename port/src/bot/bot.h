@@ -180,9 +180,9 @@ struct PortBotState {
     int roomCards = -1;  // of them room cards, -1 not known
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
-    // Levelling before a boss: the boss's door (floor and story door), tries
-    // lost there, hunts made in this try, a boss battle since the last
-    // choice; the hunt under way and its field frames.
+    // Levelling before a boss: the boss's door (floor and story door; a
+    // story door once a boss battle was fought from its step), tries lost there, hunts made in this try, a boss battle
+    // since the last choice; the hunt under way and its field frames.
     int levelKey = -1;
     int levelLost = 0;
     int levelHunts = 0;
@@ -381,13 +381,14 @@ constexpr int kLevelOverFloor = 1;
 constexpr int kLevelHuntsPerTry = 8;
 int LevelWanted(int floor);
 LevelChoice LevelRule(const LevelView& v, const char** why);
-// The story step's door is a boss room's.
-int BossDoorAhead(const PortBotFloor& f);
-// A boss battle is under way.
-void NoteBossBattle();
+// The story step's door leads to a boss: a boss room's door, or the door of
+// the step (on `floor`) from which the last boss battle was fought.
+int BossDoorAhead(const PortBotFloor& f, int floor);
+// A boss battle is under way, from the story step of `f` on `floor`.
+void NoteBossBattle(const PortBotFloor& f, int floor);
 // The side to leave `room` by toward a room not yet seen, the boss's room
-// (when the story step's door is a boss's) left out; -1 none.
-int LevelLeaveSide(const PortBotFloor& f, int room);
+// (when the story step's door leads to a boss) left out; -1 none.
+int LevelLeaveSide(const PortBotFloor& f, int floor, int room);
 // Whether the room's enemies are hunted, or the room left for another's,
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);

@@ -1106,7 +1106,7 @@ bool LevelHuntStarts(const Frame& f) {
     if (choice != PortBot::LEVEL_LEAVE) return false;
     // Rooms not yet seen hold enemies not yet fought.
     // (The way there may be the boss door's own way on; never its door.)
-    const int unseen = PortBot::LevelLeaveSide(Floor(), f.field.room);
+    const int unseen = PortBot::LevelLeaveSide(Floor(), int(s.floor), f.field.room);
     if (unseen >= 0 && !(st.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
         st.targetSide = unseen;
@@ -2102,7 +2102,11 @@ uint16_t PortBotKeys(uint32_t frame) {
         if (view.inBattle) {
             st.needCards = 0;
             st.progressStory = -1;  // something changed: a stuck room's count starts afresh
-            if (view.boss) PortBot::NoteBossBattle();
+            if (view.boss) {
+                PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+                if (g->botStatus) g->botStatus(&s);
+                PortBot::NoteBossBattle(Floor(), int(s.floor));
+            }
             st.fightBest = kFarAway;  // the field's enemies afresh after a battle
             st.fightSince = 0;
             return PortBotBattleKeys(frame, view);
