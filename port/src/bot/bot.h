@@ -415,15 +415,22 @@ int DoorWaits(const PortBotFloor& f);
 // A room made anew costs a card: the story door waits for one card less.
 void StoryDoorWaitLess(const PortBotFloor& f);
 // An open door of `room` into a room already seen that is no story room nor
-// the exit room, and does not wait for cards; -1 when there is none.
+// the exit room, and does not wait for cards, while a spare card fits the
+// room's doors; first one into a room holding a waiting door whose value that
+// card lowers, then one whose room it raises not. -1 when there is none.
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
+// The value of the spare card a room made anew from `room` takes: the lowest
+// held above the room's value that no waiting door would take, else a 0 while
+// no waiting door takes room cards; -1 none.
+int RemakeCard(const PortBotFloor& f, int room);
 // The first side of the way, over open doors and rooms already seen, to the
 // nearest other room seen whose enemies are not all fought and whose hunt for
 // cards was not given up; the room in `*to`. Sides in `skip` are not walked
 // out by. -1 when there is none.
 int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Likewise to the nearest other room with a door RemakeSide would take there
-// (by the floor's door records): for cards once no room seen has enemies left.
+// (by the floor's door records), one that lowers a waiting door's room first,
+// then one that raises no room: for cards once no room seen has enemies left.
 int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;

@@ -1700,9 +1700,14 @@ int FitRank(int fits) {
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
-    // A room made anew only for its enemies takes a zero first.
+    // A room made anew only for its enemies takes its spare card only (the
+    // cards a waiting door would take are kept), none when there is none.
     const bool remake = st.remakeSide >= 0 && st.remakeSide == st.targetSide;
-    const int rank = remake && (fl.cardFits & 1) ? 0 : FitRank(fl.cardFits);
+    int rank = FitRank(fl.cardFits);
+    if (remake) {
+        const int card = PortBot::RemakeCard(Floor(), fl.room);
+        rank = card >= 0 && (fl.cardFits & (1 << card)) ? (card == 0 ? 10 : card) : kNoFit;
+    }
     if (rank < st.cardBest) st.cardBest = rank;
     const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     // The value the door asks for itself cannot be bettered: taken at once.
