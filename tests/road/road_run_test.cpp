@@ -93,7 +93,7 @@ void AddTableRow(int seed, const RoadView& view, const RoadSummary& s, const Roa
     if (!path || !*path) return;
     FILE* f = fopen(path, "a");
     if (!f) return;
-    fprintf(f, "| %d | %s | %d | %d | %s | %s | %d | %s |\n", seed, view.name, s.frames, s.floorsCleared,
+    fprintf(f, "| %d | %s | %d | %d+%d | %s | %s | %d | %s |\n", seed, view.name, s.frames, s.floors[0], s.floors[1],
             m.firstRollFrame >= 0 ? std::to_string(m.firstRollFrame).c_str() : "-",
             m.secondRollFrame >= 0 ? std::to_string(m.secondRollFrame).c_str() : (m.secondStoryBegun ? "no" : "-"),
             s.errorLines, m.stuck.empty() ? "" : m.stuck.c_str());
