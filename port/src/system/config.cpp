@@ -452,7 +452,8 @@ int PortConfigSave() {
     const char* path = PortConfigPath(PORT_CONFIG_FILE);
     if (sConfigUnread) {
         PortLog("Settings: %s was not read, so it is not written", path);
-        if (memcmp(&gPortConfig, &sConfigAsRead, sizeof gPortConfig) == 0) return Written();  // nothing of the user's lost
+        if (memcmp(&gPortConfig, &sConfigAsRead, sizeof gPortConfig) == 0)
+            return Written();  // nothing of the user's lost
         NoticeUnsaved(sUnreadWhy);
         return 0;
     }

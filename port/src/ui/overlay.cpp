@@ -481,7 +481,7 @@ void PortUiNotice(const char* text) {
 
 // "<file> could not be saved: <why>" by the overlay's languages.
 static constexpr const char* kUnsavedWords[LANGUAGE_COUNT] = {
-    "%s could not be saved: %s",   "%s n'a pas pu être enregistré : %s", "%s konnte nicht gespeichert werden: %s",
+    "%s could not be saved: %s",  "%s n'a pas pu être enregistré : %s", "%s konnte nicht gespeichert werden: %s",
     "Impossibile salvare %s: %s", "No se pudo guardar %s: %s",          "%sを保存できませんでした：%s",
 };
 

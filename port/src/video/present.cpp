@@ -393,8 +393,7 @@ static float DrawUnsavedNotices(SDL_Renderer* r, int viewW, float pictureScale) 
     int w = 0, h = PortUiDrawUnsaved(sUnsavedBuf, UNSAVED_W, UNSAVED_H, maxW, &w);
     if (h <= 0 || w <= 0) return 0;
     if (!sUnsavedTex) {
-        sUnsavedTex =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, UNSAVED_W, UNSAVED_H);
+        sUnsavedTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, UNSAVED_W, UNSAVED_H);
         if (!sUnsavedTex) return 0;
         SDL_SetTextureBlendMode(sUnsavedTex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sUnsavedTex, SDL_ScaleModeNearest);
