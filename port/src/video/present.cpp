@@ -377,16 +377,17 @@ static void DrawNoticeLine(SDL_Renderer* r, int viewH, float top) {
     SDL_RenderCopy(r, sNoticeTex, &src, &dst);
 }
 
-// The held notices of files left unwritten, at the picture's own scale so
-// that their words are as large as the game's, wrapped to the window's
-// width; returns the height they take below the viewport's top.
+// The held notices of files left unwritten, at the picture's own scale (to
+// the next whole one, so their pixels stay square) so that their words are
+// at least as large as the game's, wrapped to the window's width; returns the
+// height they take below the viewport's top.
 enum { UNSAVED_W = 512, UNSAVED_H = 160 };
 static SDL_Texture* sUnsavedTex;
 static uint32_t sUnsavedBuf[UNSAVED_W * UNSAVED_H];
 
 static float DrawUnsavedNotices(SDL_Renderer* r, int viewW, float pictureScale) {
     if (!PortUiUnsavedShown()) return 0;
-    const float k = pictureScale > 1 ? pictureScale : 1;
+    const float k = pictureScale > 1 ? std::ceil(pictureScale - 0.01f) : 1;
     int maxW = int(float(viewW) / k) - 4;
     maxW = maxW > UNSAVED_W ? UNSAVED_W : maxW < 120 ? 120 : maxW;
     memset(sUnsavedBuf, 0, sizeof sUnsavedBuf);
