@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "../support/child_body.h"
 #include "app.h"
 #include "launcher.h"
 #include "olvane_fixture.h"
@@ -71,9 +72,9 @@ TEST(WindowPlace, QuitEvents) {
 
 // The child's part: the pages drawn off screen (their size is the window's), then the
 // frame loop with an Alt+F4 waiting in the queue, which must end it.
-TEST(WindowFitChild, Run) {
+CHILD_BODY(WindowFitChild, Run) {
     const char* rootText = std::getenv("OLVANE_FIT_CHILD");
-    if (!rootText) GTEST_SKIP() << "the child of Window.FitsA1280x720Display";
+    ASSERT_NE(rootText, nullptr) << "the child of Window.FitsA1280x720Display";
     alarm(60);  // a loop that does not end is a failure, not a hang
     fs::path root = rootText;
     ResetLauncher(root);
@@ -119,6 +120,7 @@ TEST(Window, FitsA1280x720DisplayAndClosesOnAltF4) {
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         setenv("OLVANE_FIT_CHILD", root.c_str(), 1);
+        setenv("VL_CHILD_BODY", "WindowFitChild.Run", 1);
         // The X, D-Bus and Mesa libraries keep allocations of their own for good.
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
