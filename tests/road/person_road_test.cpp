@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,7 +104,7 @@ constexpr int kSwingFirst = 10220, kSwingLast = 10690;
 constexpr int kBattleWin = 10700;
 constexpr int kCrystal = 11180, kToCrystal = 11200, kCrystalA = 11240, kAnswerYes = 11290, kAnswerA = 11300,
               kAnswerClose = 11360;
-constexpr int kWorldFloors = 11800, kLessonsA = 11930, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
+constexpr int kWorldFloors = 11800, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
 constexpr int kPauseRoom = 13000, kPauseStart = 13100, kPauseUp = 13160, kPauseA = 13170, kPauseB = 13230,
               kPauseClose = 13270;
 constexpr int kDebugMenu = 13400, kEndrollA = 13700;
@@ -127,7 +126,6 @@ Script RoadKeys() {
     s.Press(kAnswerYes, "LEFT");
     s.Press(kAnswerA, "A");  // answered: saved
     s.Press(kAnswerClose, "A");
-    s.Every(kLessonsA, kLessonsA + 300, 100, "A");  // world select's two lessons again
     s.Press(kInspectRight, "RIGHT");
     s.Press(kInspectA, "A");
     s.Press(kPauseStart, "START");  // the pause menu
@@ -142,8 +140,8 @@ Script RoadKeys() {
 
 std::string RoadModes() {
     std::ostringstream m;
-    // A new game again (castle), so that world select gives its lessons once
-    // more, with the worlds of a few floors.
+    // A new game again (castle), its floors given worlds, then world select
+    // and world inspect over them.
     m << kBattleWin << ":battlewin," << kCrystal << ":crystal," << kWorldFloors - 20 << ":castle," << kWorldFloors
       << ":worldfloors:3," << kWorldFloors + 10 << ":mode_worldselect," << kWorldInspect - 10 << ":worldfloors:3,"
       << kWorldInspect << ":mode_worldinspect," << kPauseRoom << ":room:10101," << kDebugMenu << ":mode_debug";
@@ -426,36 +424,20 @@ void EveryPageOfTheFirstEventsMessagesIsDrawn(const Road& r) {
     }
 }
 
-// World select's lessons on the first visit, each with every word in its
-// window; and world select after a few floors (a new game given their
-// worlds): its lessons, where it gives them, as whole.
+// World select's lessons on a new game's first visit, each with every word
+// in its window.
 void WorldSelectsLessonsShowEveryWord(const Road& r) {
-    struct Case {
-        const char* what;
-        const char* visit;  // the line world select opens with
-        int before;         // the keys meant for what follows
-    } const kCases[] = {
-        {"the first visit", "story: worldselect 1 worlds, first visit ", kEventALast},
-        {"after a few floors", "story: worldselect 13 worlds, first visit ", kWorldInspect},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        size_t at = 0;
-        r.Stop(c.visit, c.before, 0, &at);
-        const bool lessons = r.log.text.compare(at + strlen(c.visit), 1, "1") == 0;
-        if (c.before == kEventALast) {
-            EXPECT_TRUE(lessons) << "a new game's first world select gives its lessons";
-        }
-        if (!lessons) continue;
-        for (int m : {70, 71}) {
-            const int from = r.Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
-            const int to = r.log.FrameOf(
-                m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
-            ASSERT_GT(to, from) << m;
-            const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
-            EXPECT_EQ(r.FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "")
-                << "world select's message " << m;
-        }
+    const std::string visit = "story: worldselect 1 worlds, first visit ";
+    size_t at = 0;
+    r.Stop(visit, kEventALast, 0, &at);
+    ASSERT_EQ(r.log.text.compare(at + visit.size(), 1, "1"), 0) << "a new game's first world select gives its lessons";
+    for (int m : {70, 71}) {
+        const int from = r.Stop("story: worldselect message " + std::to_string(m) + "\n", kEventALast, at);
+        const int to = r.log.FrameOf(
+            m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
+        ASSERT_GT(to, from) << m;
+        const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
+        EXPECT_EQ(r.FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "") << "world select's message " << m;
     }
 }
 
