@@ -75,13 +75,11 @@ TEST_F(SramTest, WritesOnlyWhenChanged) {
 TEST_F(SramTest, FailedWriteStaysDirtyAndRetries) {
     PortSramLoad();
     SramBase()[0] = 1;
-    chmod(dir.path.c_str(), 0500);
-    bool canWrite = access(dir.path.c_str(), W_OK) == 0;  // root ignores the mode
+    // A folder where the temporary file goes stops the write, even for root.
+    std::filesystem::create_directory(dir.File("tavro.sav.tmp"));
     PortSramSyncIfDirty();
-    if (!canWrite) {
-        EXPECT_FALSE(dir.Exists("tavro.sav"));
-    }
-    chmod(dir.path.c_str(), 0700);
+    EXPECT_FALSE(dir.Exists("tavro.sav"));
+    std::filesystem::remove(dir.File("tavro.sav.tmp"));
     PortSramSyncIfDirty();
     ASSERT_TRUE(dir.Exists("tavro.sav"));
     EXPECT_EQ(dir.Read("tavro.sav")[0], 1);

@@ -1,5 +1,12 @@
 #include "shot_checks.h"
 
+#include "btl_cart.h"
+#include "btl_keldan_cart.h"
+#include "field_cart.h"
+#include "typeface_font.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -178,24 +185,17 @@ std::string CutByEdge(const PixelBox& box, const PixelBox& picture) {
     return why.empty() ? why : "the box at " + Describe(box) + " runs to the" + why + " edge of " + Describe(picture);
 }
 
-int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size) {
-    auto block = [&](int x0, int y0) {
-        std::vector<uint32_t> px;
-        for (int y = y0; y < y0 + size; y++)
-            for (int x = x0; x < x0 + size; x++) px.push_back(s.at(x, y) & 0xFFFFFF);
-        return px;
-    };
-    // Whole blocks of the grid inside a box.
-    auto each = [&](PixelBox b, auto&& f) {
-        b = Clip(s, b);
-        for (int y = (b.y0 + size - 1) / size * size; y + size <= b.y1; y += size)
-            for (int x = (b.x0 + size - 1) / size * size; x + size <= b.x1; x += size) f(x, y);
-    };
-    std::set<std::vector<uint32_t>> known;
-    each(reference, [&](int x, int y) { known.insert(block(x, y)); });
-    int novel = 0;
-    each(box, [&](int x, int y) { novel += !known.count(block(x, y)); });
-    return novel;
+std::string GlyphsMissing(const Shot& s, const std::vector<uint32_t>& codes, uint32_t face) {
+    static const SyntheticCart font = [] {
+        SyntheticCart c;
+        PutTypefaceFont(c);
+        return c;
+    }();
+    std::string missing;
+    for (uint32_t code : codes)
+        if (GlyphsInPicture(font, code, s.px, s.w, s.h, face) == 0)
+            missing += (missing.empty() ? "code " : ", code ") + std::to_string(code);
+    return missing;
 }
 
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {
@@ -223,4 +223,75 @@ std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least) {
     for (auto [c, n] : inside)
         if (n >= least && !outside.count(c)) own.push_back(c);
     return own;
+}
+
+InkTest BrighterThan(int level) {
+    return [level](uint32_t p) { return Brightness(p) > level; };
+}
+
+uint32_t Shown(uint16_t c) {
+    auto widen = [](uint32_t v) { return v << 3 | v >> 2; };
+    return widen(c & 31) << 16 | widen(c >> 5 & 31) << 8 | widen(c >> 10 & 31);
+}
+
+namespace {
+
+std::vector<uint32_t> ShownAll(int first, int last, uint16_t (*colour)(int)) {
+    std::vector<uint32_t> out;
+    for (int i = first; i <= last; i++) out.push_back(Shown(colour(i)));
+    return out;
+}
+
+uint16_t StageColour(int k) { return BattleStageColour(k); }
+uint16_t PlayerColour(int i) { return kKeldanCartColours[i]; }
+
+}  // namespace
+
+long RoomArtPixels(const Shot& s, PixelBox b) {
+    std::vector<uint32_t> colours;
+    for (int c = 0; c < 64; c++)
+        if (c % 16) colours.push_back(Shown(FieldCartRoomColour(c)));  // colour 0 of a bank is clear
+    return PixelsOf(s, b, colours);
+}
+long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownAll(1, 16, StageColour)); }
+long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownAll(0, 1, PlayerColour)); }
+
+int HallStairLandings(const Shot& s, PixelBox b) {
+    b = Clip(s, b);
+    auto at = [&](int x, int y) { return s.at(x, y) & 0xFFFFFF; };
+    int found = 0;
+    for (int y = b.y0; y + 16 <= b.y1; y++)
+        for (int x = b.x0; x + 16 <= b.x1; x++) {
+            const uint32_t rim = at(x, y), fill = at(x + 2, y + 2);
+            if (fill == rim) continue;
+            bool landing = true;
+            for (int i = 0; i < 16 && landing; i++)
+                landing = at(x + i, y) == rim && at(x, y + i) == rim && at(x + i, y + 15) == rim &&
+                          at(x + 15, y + i) == rim;
+            for (int j = 2; j < 14 && landing; j++)
+                for (int i = 2; i < 14 && landing; i++) landing = at(x + i, y + j) == fill;
+            found += landing;
+        }
+    return found;
+}
+
+namespace {
+
+void ExpectHalfCovered(const Shot& s, long pixels, const std::string& what, const char* art) {
+    ASSERT_GT(s.w, 0) << what << ": no shot";
+    EXPECT_GE(pixels, long(s.px.size()) / 2)
+        << what << ": " << pixels << " of the shot's " << s.px.size() << " pixels show " << art;
+}
+
+}  // namespace
+
+void ExpectRoomShows(const Shot& s, const std::string& what) {
+    ExpectHalfCovered(s, RoomArtPixels(s, kWholeShot), what, "the room's tiles");
+}
+
+void ExpectBattleShows(const Shot& s, const std::string& what) {
+    ExpectHalfCovered(s, StagePixels(s, kWholeShot), what, "the stage");
+    if (s.w) {
+        EXPECT_GE(BattlePlayerPixels(s, kWholeShot), 256) << what << ": the player's figure";
+    }
 }

@@ -309,12 +309,15 @@ TEST_F(ConfigTest, UnchangedSettingsAreNotWrittenAgain) {
     EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), changed);
 }
 
-TEST_F(ConfigTest, UnwritableFolderKeepsOldFile) {
-    dir.Write(PORT_CONFIG_FILE, "config_version=11\nview_mode=1\n");
-    PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
-    PortConfigSave();
-    PortConfigSetDataPath(dir.path.c_str());
-    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), "config_version=11\nview_mode=1\n");
+// A write that fails (a folder where its temporary file goes) leaves the old
+// file whole and says so.
+TEST_F(ConfigTest, FailedWriteKeepsOldFile) {
+    const std::string old = "config_version=11\nview_mode=1\n";
+    Load(old);
+    std::filesystem::create_directory(dir.File(PORT_CONFIG_FILE ".tmp"));
+    gPortConfig.scanlines = 40;
+    EXPECT_EQ(PortConfigSave(), 0);
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), old);
 }
 
 // Settings that cannot be written are told on screen; a file kept because it
