@@ -1,9 +1,5 @@
 #include "shot_checks.h"
 
-#include "btl_cart.h"
-#include "btl_keldan_cart.h"
-#include "field_cart.h"
-#include "typeface_font.h"
 
 #include <gtest/gtest.h>
 
@@ -185,19 +181,6 @@ std::string CutByEdge(const PixelBox& box, const PixelBox& picture) {
     return why.empty() ? why : "the box at " + Describe(box) + " runs to the" + why + " edge of " + Describe(picture);
 }
 
-std::string GlyphsMissing(const Shot& s, const std::vector<uint32_t>& codes, uint32_t face) {
-    static const SyntheticCart font = [] {
-        SyntheticCart c;
-        PutTypefaceFont(c);
-        return c;
-    }();
-    std::string missing;
-    for (uint32_t code : codes)
-        if (GlyphsInPicture(font, code, s.px, s.w, s.h, face) == 0)
-            missing += (missing.empty() ? "code " : ", code ") + std::to_string(code);
-    return missing;
-}
-
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {
     const std::set<uint32_t> want(colours.begin(), colours.end());
     b = Clip(s, b);
@@ -234,28 +217,6 @@ uint32_t Shown(uint16_t c) {
     return widen(c & 31) << 16 | widen(c >> 5 & 31) << 8 | widen(c >> 10 & 31);
 }
 
-namespace {
-
-std::vector<uint32_t> ShownAll(int first, int last, uint16_t (*colour)(int)) {
-    std::vector<uint32_t> out;
-    for (int i = first; i <= last; i++) out.push_back(Shown(colour(i)));
-    return out;
-}
-
-uint16_t StageColour(int k) { return BattleStageColour(k); }
-uint16_t PlayerColour(int i) { return kKeldanCartColours[i]; }
-
-}  // namespace
-
-long RoomArtPixels(const Shot& s, PixelBox b) {
-    std::vector<uint32_t> colours;
-    for (int c = 0; c < 64; c++)
-        if (c % 16) colours.push_back(Shown(FieldCartRoomColour(c)));  // colour 0 of a bank is clear
-    return PixelsOf(s, b, colours);
-}
-long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownAll(1, 16, StageColour)); }
-long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownAll(0, 1, PlayerColour)); }
-
 int HallStairLandings(const Shot& s, PixelBox b) {
     b = Clip(s, b);
     auto at = [&](int x, int y) { return s.at(x, y) & 0xFFFFFF; };
@@ -273,25 +234,4 @@ int HallStairLandings(const Shot& s, PixelBox b) {
             found += landing;
         }
     return found;
-}
-
-namespace {
-
-void ExpectHalfCovered(const Shot& s, long pixels, const std::string& what, const char* art) {
-    ASSERT_GT(s.w, 0) << what << ": no shot";
-    EXPECT_GE(pixels, long(s.px.size()) / 2)
-        << what << ": " << pixels << " of the shot's " << s.px.size() << " pixels show " << art;
-}
-
-}  // namespace
-
-void ExpectRoomShows(const Shot& s, const std::string& what) {
-    ExpectHalfCovered(s, RoomArtPixels(s, kWholeShot), what, "the room's tiles");
-}
-
-void ExpectBattleShows(const Shot& s, const std::string& what) {
-    ExpectHalfCovered(s, StagePixels(s, kWholeShot), what, "the stage");
-    if (s.w) {
-        EXPECT_GE(BattlePlayerPixels(s, kWholeShot), 256) << what << ": the player's figure";
-    }
 }
