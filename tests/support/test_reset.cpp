@@ -61,8 +61,8 @@ void CaptureFreshStateForTest() {
 void ResetStateForTest() {
     if (FreshMachineBytes().empty()) return;
     PutMachineBytes(FreshMachineBytes());
-    PortSramUnload();  // no bank file of an earlier test's folder
-    PortUiUnsavedDismiss();
+    PortSramUnload();      // no bank file of an earlier test's folder
+    PortUiResetForTest();  // nothing an earlier test showed is drawn over this one's frames
     memcpy(SramBase(), sSram.data(), SRAM_SIZE);
     gPortConfig = sConfig;
     gPortAutoScaleF = sAutoScale;

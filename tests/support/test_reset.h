@@ -9,7 +9,7 @@ void CaptureFreshStateForTest();
 // Before every test (after its suite's set-up, which only loads a cartridge):
 // the machine (memory, I/O, the game's globals, the devices), the save
 // memory (no bank file loaded), the settings and the start-up switches as
-// captured, and no notice of a file left unwritten.
+// captured, and the overlay closed with no notice, title hint or held notice.
 void ResetStateForTest();
 // Before every suite (before its set-up): no cartridge in the slot.
 void EmptyCartridgeSlotForTest();

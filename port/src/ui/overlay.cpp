@@ -506,6 +506,13 @@ void PortUiUnsavedDismiss() {
     for (int i = 0; i < PORT_UI_UNSAVED_COUNT; i++) gUi.unsaved[i][0] = 0;
 }
 
+void PortUiResetForTest() {
+    PortUiForceClose();
+    gUi.noticeFrames = 0;
+    gUi.titleHintFrames = 0;
+    PortUiUnsavedDismiss();
+}
+
 int PortUiUnsavedShown() {
     for (int i = 0; i < PORT_UI_UNSAVED_COUNT; i++)
         if (gUi.unsaved[i][0]) return 1;

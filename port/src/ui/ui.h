@@ -62,3 +62,5 @@ struct PortUiHeldQuery {
     int (*pad)(int padId, int button);
 };
 void PortUiSetHeldQuery(const PortUiHeldQuery* query);
+// Tests: the overlay closed with no notice, title hint or held notice left.
+void PortUiResetForTest();
