@@ -2,7 +2,9 @@
 // typeface reads as itself: each glyph is compared with the typeface's own
 // grey rendering of every letter at the same size, condensed as much as the
 // face condensed the glyph (strokes kept), and must lie nearest to its own
-// letter by a clear margin.
+// letter by a clear margin. The screen art's words, the typeface's own grey
+// rendering in the palette's two levels, must lie nearest their own letter
+// at every size the art uses.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -209,6 +211,7 @@ struct Face {
     const char* name;
     int pixels;
     std::function<Glyph(char)> glyph;
+    double margin = kMargin;
 };
 
 // The message font's 16x16 cell rows [first, last] (colour 1, the face),
@@ -274,32 +277,18 @@ const SyntheticCart& FontCart() {
 }
 
 std::vector<Face> Faces() {
-    return {
+    std::vector<Face> faces = {
         {"message font", 10, [](char c) { return LatinGlyph(FontCart(), c, 0, 15); }},
         // The options overlay draws the message font's rows 3-12.
         {"overlay", 10, [](char c) { return LatinGlyph(FontCart(), c, 3, 12); }},
         {"staff roll font 0", 7, [](char c) { return SrollGlyph(0, c); }},
         {"staff roll font 1", 12, [](char c) { return SrollGlyph(1, c); }},
-        {"screen art 10 px", 10, [](char c) { return ArtGlyph(10, c); }},
     };
-}
-
-// Glyphs that are nearest their own letter but by less than the margin: the
-// staff roll's small fonts and the screen art's anti-aliased words against
-// letters the typeface draws much alike at those sizes.
-struct NearMiss {
-    const char* face;
-    char letter;
-};
-constexpr NearMiss kNearMisses[] = {
-    {"staff roll font 0", '9'}, {"staff roll font 0", 'S'}, {"staff roll font 1", '0'},
-    {"staff roll font 1", 'B'}, {"screen art 10 px", '0'},  {"screen art 10 px", 'R'},
-};
-
-bool NearMissAllowed(const std::string& face, char letter) {
-    for (const NearMiss& n : kNearMisses)
-        if (face == n.face && letter == n.letter) return true;
-    return false;
+    // The art's words: at these sizes its two levels leave letters the typeface
+    // draws much alike (0/D/O, B/8, R/P) closer than the fonts' margin.
+    for (int pixels : {9, 10, 11, 12, 16})
+        faces.push_back({"screen art", pixels, [pixels](char c) { return ArtGlyph(pixels, c); }, 0.0});
+    return faces;
 }
 
 TEST(TypefaceFaces, EveryLetterAndDigitReadsAsItself) {
@@ -309,32 +298,57 @@ TEST(TypefaceFaces, EveryLetterAndDigitReadsAsItself) {
         for (char c : Letters()) {
             const Glyph g = face.glyph(c);
             const Reading r = Read(tf, face.pixels, g, c);
-            const double margin = NearMissAllowed(face.name, c) ? 0.0 : kMargin;
-            EXPECT_GT(r.own - r.next, margin)
-                << face.name << " '" << c << "' reads " << r.own << ", '" << r.nearest << "' " << r.next << "\n"
-                << Picture(g);
+            EXPECT_GT(r.own - r.next, face.margin) << face.name << " " << face.pixels << " px '" << c << "' reads "
+                                                   << r.own << ", '" << r.nearest << "' " << r.next << "\n"
+                                                   << Picture(g);
         }
 }
 
-// The letters the message font (and so the overlay) once drew as others, and
-// the letter each was taken for.
-TEST(TypefaceFaces, FormerConfusionsOfTheMessageFontAreGone) {
+// The letters the fonts once drew as others, and the letter each was taken
+// for: the message font (and so the overlay) thresholded at one level, the
+// staff roll's fonts before their hand-drawn letters.
+TEST(TypefaceFaces, FormerConfusionsAreGone) {
     struct Case {
+        const char* face;
         char letter, takenFor;
     };
+    constexpr const char* kMsg = "message font";
     constexpr Case kCases[] = {
-        {'k', 't'}, {'f', 'l'}, {'o', 'a'}, {'o', 'q'}, {'0', 'D'}, {'1', '3'}, {'6', 'B'}, {'M', 'H'},
-        {'R', '8'}, {'h', '0'}, {'m', 'w'}, {'n', '0'}, {'w', 'W'}, {'O', 'C'}, {'t', 'L'}, {'E', 'F'},
+        {kMsg, 'k', 't'},
+        {kMsg, 'f', 'l'},
+        {kMsg, 'o', 'a'},
+        {kMsg, 'o', 'q'},
+        {kMsg, '0', 'D'},
+        {kMsg, '1', '3'},
+        {kMsg, '6', 'B'},
+        {kMsg, 'M', 'H'},
+        {kMsg, 'R', '8'},
+        {kMsg, 'h', '0'},
+        {kMsg, 'm', 'w'},
+        {kMsg, 'n', '0'},
+        {kMsg, 'w', 'W'},
+        {kMsg, 'O', 'C'},
+        {kMsg, 't', 'L'},
+        {kMsg, 'E', 'F'},
+        {"staff roll font 0", '9', 'B'},
+        {"staff roll font 0", 'S', '6'},
+        {"staff roll font 0", 'S', '5'},
+        {"staff roll font 1", '0', 'O'},
+        {"staff roll font 1", 'B', '8'},
     };
     Typeface tf;
     ASSERT_TRUE(tf.Ok()) << kTestFontPath;
-    tf.SetSize(10);
+    const std::vector<Face> faces = Faces();
     for (const Case& c : kCases) {
-        const Glyph g = LatinGlyph(FontCart(), c.letter, 0, 15);
+        const auto face = std::find_if(faces.begin(), faces.end(),
+                                       [&](const Face& f) { return f.name == std::string(c.face); });
+        ASSERT_NE(face, faces.end()) << c.face;
+        tf.SetSize(face->pixels);
+        const Glyph g = face->glyph(c.letter);
         const Placed p = Place(g, tf.Width(uint8_t(c.letter)));
         const double own = Similarity(tf, p, uint8_t(c.letter)), other = Similarity(tf, p, uint8_t(c.takenFor));
-        EXPECT_GE(own - other, kMargin) << "'" << c.letter << "' " << own << " against '" << c.takenFor << "' " << other
-                                        << "\n"
+        EXPECT_GE(own - other, kMargin) << c.face << " '" << c.letter << "' " << own << " against '" << c.takenFor
+                                        << "' " << other << "\n"
                                         << Picture(g);
     }
 }

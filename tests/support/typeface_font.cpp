@@ -142,9 +142,65 @@ double Correlation(const std::vector<uint8_t>& grey, const std::vector<uint8_t>&
     return sg > 0 && si > 0 ? s / std::sqrt(sg * si) : 0;
 }
 
+// Letters drawn by hand where the threshold search leaves them too like
+// another at that size (a block for "W", "S" as "5", "B" as "8"): rows from
+// the top, '#' ink, `top` rows above the baseline.
+struct HandGlyph {
+    int pixels;
+    char ch;
+    int top;
+    const char* rows;
+};
+constexpr HandGlyph kHandDrawn[] = {
+    // The message font.
+    {10, 'A', 7, "..#../.#.#./.#.#./.#.#./#####/#...#/#...#"},
+    {10, 'V', 7, "#...#/#...#/.#.#./.#.#./.#.#./..#../..#.."},
+    {10, 'W', 7, "#..#..#/#..#..#/#.#.#.#/#.#.#.#/#.#.#.#/.#...#./.#...#."},
+    {10, '8', 7, ".##./#..#/#..#/.##./#..#/#..#/.##."},
+    {10, 'v', 5, "#...#/#...#/.#.#./.#.#./..#.."},
+    {10, 'w', 5, "#..#..#/#..#..#/#.#.#.#/#.#.#.#/.#...#."},
+    // The staff roll's small font.
+    {7, '9', 5, ".#./#.#/.##/..#/##."},
+    {7, 'A', 5, "..#../.#.#./.#.#./#####/#...#"},
+    {7, 'B', 5, "###./#..#/###./#..#/###."},
+    {7, 'M', 5, "#...#/##.##/#.#.#/#.#.#/#...#"},
+    {7, 'N', 5, "#...#/##..#/#.#.#/#..##/#...#"},
+    {7, 'S', 5, ".##/#../.#./..#/##."},
+    {7, 'W', 5, "#.##.#/#.##.#/#.##.#/.#..#./.#..#."},
+    {7, 'e', 4, ".#./###/#../.##"},
+    {7, 'i', 5, "#/./#/#/#"},
+    {7, 'j', 5, ".#/../.#/.#/.#/#."},
+    {7, 's', 4, ".##/#../.##/##."},
+    {7, 't', 5, ".#./###/.#./.#./.##"},
+    {7, 'w', 4, "#.##.#/#.##.#/.#..#./.#..#."},
+    // The staff roll's tall font.
+    {12, '0', 9, "..##../.#..#./.#..#./#....#/#....#/#....#/.#..#./.#..#./..##.."},
+    {12, 'B', 9, "###../#..#./#..#./#..#./####./#...#/#...#/#...#/####."},
+};
+
+bool HandDrawn(uint32_t ch, int pixels, int maxWidth, TypefaceBitmap* out) {
+    for (const HandGlyph& h : kHandDrawn) {
+        if (h.pixels != pixels || uint32_t(uint8_t(h.ch)) != ch) continue;
+        TypefaceBitmap b;
+        b.top = h.top;
+        for (const char* r = h.rows; *r; r++) {
+            int w = 0;
+            for (; r[w] && r[w] != '/'; w++) b.ink.push_back(r[w] == '#');
+            b.width = w, b.rows++;
+            r += w;
+            if (!*r) break;
+        }
+        if (b.width > maxWidth) return false;
+        *out = std::move(b);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool RenderTypefaceGlyph(FT_Face face, uint32_t ch, int pixels, int maxWidth, TypefaceBitmap* out) {
+    if (HandDrawn(ch, pixels, maxWidth, out)) return true;
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (!index || FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels))) return false;
     const Topology want = OutlineTopology(face, index, pixels);
