@@ -330,6 +330,7 @@ TEST(TypefaceFaces, FormerConfusionsAreGone) {
         {kMsg, 'O', 'C'},
         {kMsg, 't', 'L'},
         {kMsg, 'E', 'F'},
+        {kMsg, 'B', '8'},
         {"staff roll font 0", '9', 'B'},
         {"staff roll font 0", 'S', '6'},
         {"staff roll font 0", 'S', '5'},

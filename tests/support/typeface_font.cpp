@@ -154,6 +154,8 @@ struct HandGlyph {
 constexpr HandGlyph kHandDrawn[] = {
     // The message font.
     {10, 'A', 7, "..#../.#.#./.#.#./.#.#./#####/#...#/#...#"},
+    {10, 'B', 7, "###../#..#./#..#./####./#...#/#...#/####."},
+    {10, 'R', 7, "###../#..#./#..#./###../#.#../#..#./#...#"},
     {10, 'V', 7, "#...#/#...#/.#.#./.#.#./.#.#./..#../..#.."},
     {10, 'W', 7, "#..#..#/#..#..#/#.#.#.#/#.#.#.#/#.#.#.#/.#...#./.#...#."},
     {10, '8', 7, ".##./#..#/#..#/.##./#..#/#..#/.##."},
@@ -186,6 +188,7 @@ bool HandDrawn(uint32_t ch, int pixels, int maxWidth, TypefaceBitmap* out) {
         for (const char* r = h.rows; *r; r++) {
             int w = 0;
             for (; r[w] && r[w] != '/'; w++) b.ink.push_back(r[w] == '#');
+            if (b.rows && w != b.width) return false;  // rows of one width only
             b.width = w, b.rows++;
             r += w;
             if (!*r) break;

@@ -108,6 +108,17 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
         ASSERT_GT(to, from) << s.mode;
         EXPECT_GE(most(from, to, s.r, s.g, s.b), s.least) << s.mode << ": its words or panel";
     }
+    // Event 0's message window shows the font's own letters ("And this one
+    // is on the next page.").
+    {
+        const int from = EntryOf(log, "Event"), to = EntryOf(log, "mode_worldselect", from);
+        std::string missing = "no shot";
+        for (int f = (from / kShotStep + 1) * kShotStep; f < to && !missing.empty(); f += kShotStep)
+            missing = GlyphsMissing(ReadShot(dir.path, f),
+                                    {'A', 'n', 'd', 't', 'h', 'i', 's', 'o', 'e', 'p', 'a', 'g', 'x'},
+                                    ShownColour(96, 56, 24));
+        EXPECT_EQ(missing, "") << "event 0's message letters";
+    }
     // The lesson: the tutor's line in the message window's text colour until
     // the first instruction is queued, then the instruction's white words.
     const int battle = EntryOf(log, "mode_battle"), instruction = StepFrame(log, 9), moving = StepFrame(log, 10);
@@ -125,9 +136,10 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
     EXPECT_LE(melted, kMeltedShare) << "the instruction's edges that melt into the stage at frame " << words;
 
     // The wizard's help lines have their arrows: the first page's up and
-    // down, the last page's left and right as well.
-    const std::pair<const char*, std::vector<uint32_t>> pages[] = {{"options_0010_00.bmp", {10, 11}},
-                                                                   {"options_0040_00.bmp", {10, 11, 12, 13}}};
+    // down, the last page's left and right as well, and its letters.
+    const std::pair<const char*, std::vector<uint32_t>> pages[] = {
+        {"options_0010_00.bmp", {10, 11}},
+        {"options_0040_00.bmp", {10, 11, 12, 13, 'A', 'B', 'S', 't', 'a', 'r', 'C', 'h', 'n', 'g', 'e', 'c', 'k'}}};
     for (const auto& [file, codes] : pages) {
         Shot page;
         page.px = LoadShot(dir.File(file), &page.w, &page.h);
