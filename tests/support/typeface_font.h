@@ -27,8 +27,9 @@ struct TypefaceBitmap {
 // Character `ch` of `face` at `pixels` in at most `maxWidth` columns: hinted,
 // condensed to fit with its upright strokes kept as wide, and thresholded at
 // the sub-pixel position and level that keep the letter's strokes and holes
-// and come nearest its grey rendering; false when the face has no outline
-// for it.
+// and come nearest its grey rendering (or drawn by hand, for the few letters
+// that would read as another at that size); false when the face has no
+// outline for it.
 bool RenderTypefaceGlyph(FT_Face face, uint32_t ch, int pixels, int maxWidth, TypefaceBitmap* out);
 
 // Writes the glyph frames and tiles and the six text palettes (colour 1 the
