@@ -28,9 +28,9 @@ namespace {
 
 // Own letter over the nearest other by at least this much correlation.
 constexpr double kMargin = 0.05;
-// Letters the typeface itself draws this alike (8/B, O/Q at small sizes) are
+// Letters the typeface itself draws this alike (O/Q at small sizes, I/l) are
 // not held apart.
-constexpr double kTwin = 0.9;
+constexpr double kTwin = 0.95;
 
 // A glyph's coverage (0-1), `base` rows above the baseline.
 struct Glyph {
@@ -286,7 +286,7 @@ std::vector<Face> Faces() {
     };
     // The art's words: at these sizes its two levels leave letters the typeface
     // draws much alike (0/D/O, B/8, R/P) closer than the fonts' margin.
-    for (int pixels : {9, 10, 11, 12, 16})
+    for (int pixels : {10, 11, 12, 16})
         faces.push_back({"screen art", pixels, [pixels](char c) { return ArtGlyph(pixels, c); }, 0.0});
     return faces;
 }
@@ -331,7 +331,12 @@ TEST(TypefaceFaces, FormerConfusionsAreGone) {
         {kMsg, 't', 'L'},
         {kMsg, 'E', 'F'},
         {kMsg, 'B', '8'},
+        {kMsg, '0', 'O'},
         {"staff roll font 0", '9', 'B'},
+        {"staff roll font 0", '8', 'B'},
+        {"staff roll font 0", 'B', '8'},
+        {"staff roll font 0", 'D', 'O'},
+        {"staff roll font 0", 'P', 'F'},
         {"staff roll font 0", 'S', '6'},
         {"staff roll font 0", 'S', '5'},
         {"staff roll font 1", '0', 'O'},

@@ -256,7 +256,7 @@ void PutTitle(SyntheticCart& cart) {
     // blinks (two frames, the second empty).
     TextCanvas tag;
     tag.Panel(0, 0, 63, 15, kPanel2, kFrame);
-    tag.Text("START", 9, 32, 2, kInk, kEdge);
+    tag.Text("START", 10, 32, 2, kInk, kEdge);
     std::vector<uint8_t> t = SpriteTiles(tag, 0, 0, 32, 16), right = SpriteTiles(tag, 32, 0, 32, 16);
     t.insert(t.end(), right.begin(), right.end());
     const uint32_t tilesAt[5] = {0x0973F402u, 0x0973FC6Au, 0x097415E8u, 0x09740D62u, 0x09740536u};
