@@ -1,7 +1,7 @@
 // The title after the first story on the test cartridge: a save with the
 // first story cleared and one file offers four entries, each shown whole
-// in the picture, and the load screen's four slots tell the used one from
-// the empty ones.
+// in the picture, and Continue's load screen shows its four slots, the
+// used one with its floor, level and time, the empty ones as empty.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,9 +23,9 @@ namespace {
 
 // Power-on: a language, the notices, the title's intro skipped, its menu
 // opened, Continue chosen.
-constexpr int kMenuStart = 850, kMenuShot = 945, kContinue = 960, kLoadShot = 1130, kTitleRunQuit = 1150;
+constexpr int kMenuStart = 850, kMenuShot = 945, kContinue = 960, kLoadShot = 1260, kTitleRunQuit = 1280;
 
-TEST(TitleMenuRun, AfterTheFirstStoryTheFourEntriesShowWhole) {
+TEST(TitleMenuRun, AfterTheFirstStoryTheFourEntriesShowWholeAndTheFileSlotsTellUsedFromEmpty) {
     TempDir dir;
     ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
     BeginResumeSave();
@@ -65,6 +65,27 @@ TEST(TitleMenuRun, AfterTheFirstStoryTheFourEntriesShowWhole) {
         EXPECT_EQ(LinesInked(menu, band, words, {{kEntries[row]}}), "") << "in " << Describe(band);
         const PixelBox ink = InkBounds(menu, band, words);
         EXPECT_LT(ink.x1, band.x1 - 4) << "its words run to the panel's frame: " << Describe(ink);
+    }
+
+    // Continue: the load screen's four rows (17 + 32 x row): the file's floor
+    // name (the selected row's dark on light) and its time, the empty slots'
+    // picture and no digits.
+    ASSERT_NE(log.find("mode: Mode_MenuLoad arg 0"), std::string::npos) << log;
+    const Shot load = ReadShot(dir.path, kLoadShot);
+    ASSERT_GT(load.w, 0);
+    const InkTest light = ColourNear(ShownColour(232, 216, 160)), dark = ColourNear(ShownColour(80, 52, 120));
+    for (int row = 0; row < 4; row++) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const int y = dy + 17 + 32 * row;
+        const PixelBox name{dx + 96, y + 8, dx + 176, y + 16}, time{dx + 152, y + 16, dx + 216, y + 24};
+        if (row == 0) {
+            EXPECT_EQ(LinesInked(load, name, dark, {{"FLOOR 3"}}, 2), "") << "the file's floor";
+            EXPECT_GE(InkIn(load, time, light), 6 * 8) << "its play time's six digits in " << Describe(time);
+        } else {
+            EXPECT_EQ(LinesInked(load, name, light, {{"NO FILE"}}, 2), "") << "the empty slot's picture";
+            EXPECT_EQ(InkIn(load, time, light), InkIn(load, {time.x0 + 16, time.y0, time.x0 + 24, time.y1}, light) * 2)
+                << "no digits, only the two colons, in " << Describe(time);
+        }
     }
 }
 
