@@ -1106,7 +1106,7 @@ bool LevelHuntStarts(const Frame& f) {
     if (choice != PortBot::LEVEL_LEAVE) return false;
     // Rooms not yet seen hold enemies not yet fought.
     // (The way there may be the boss door's own way on; never its door.)
-    const int unseen = PortBot::LevelLeaveSide(Floor(), f.field.room);
+    const int unseen = PortBot::LevelLeaveSide(Floor(), int(s.floor), f.field.room);
     if (unseen >= 0 && !(st.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
         st.targetSide = unseen;
@@ -1700,9 +1700,14 @@ int FitRank(int fits) {
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
-    // A room made anew only for its enemies takes a zero first.
+    // A room made anew only for its enemies takes its spare card only (the
+    // cards a waiting door would take are kept), none when there is none.
     const bool remake = st.remakeSide >= 0 && st.remakeSide == st.targetSide;
-    const int rank = remake && (fl.cardFits & 1) ? 0 : FitRank(fl.cardFits);
+    int rank = FitRank(fl.cardFits);
+    if (remake) {
+        const int card = PortBot::RemakeCard(Floor(), fl.room);
+        rank = card >= 0 && (fl.cardFits & (1 << card)) ? (card == 0 ? 10 : card) : kNoFit;
+    }
     if (rank < st.cardBest) st.cardBest = rank;
     const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     // The value the door asks for itself cannot be bettered: taken at once.
@@ -2102,7 +2107,11 @@ uint16_t PortBotKeys(uint32_t frame) {
         if (view.inBattle) {
             st.needCards = 0;
             st.progressStory = -1;  // something changed: a stuck room's count starts afresh
-            if (view.boss) PortBot::NoteBossBattle();
+            if (view.boss) {
+                PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+                if (g->botStatus) g->botStatus(&s);
+                PortBot::NoteBossBattle(Floor(), int(s.floor));
+            }
             st.fightBest = kFarAway;  // the field's enemies afresh after a battle
             st.fightSince = 0;
             return PortBotBattleKeys(frame, view);

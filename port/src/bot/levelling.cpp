@@ -2,6 +2,8 @@
 // battle it fights the room's field enemies (or, with none left, goes to a
 // room next door) while its level is below the floor's mark, or after a lost
 // try at that boss, a bounded number of hunts a try, then goes on to the door.
+// A boss's door is a boss room's, or any story door whose step last led into
+// a boss's battle (its event starts one).
 #include "bot/bot.h"
 #include "port/port.h"
 
@@ -40,18 +42,37 @@ LevelChoice LevelRule(const LevelView& v, const char** why) {
     return LEVEL_GO_ON;
 }
 
-int BossDoorAhead(const PortBotFloor& f) {
-    if (!f.valid || f.storyStepDoor <= 0 || f.storyStepDoor > f.eventDoorCount ||
-        f.storyStepDoor > PORT_BOT_EVENT_DOORS)
-        return 0;
-    return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor;
+namespace {
+
+bool StoryStepKnown(const PortBotFloor& f) {
+    return f.valid && f.storyStepDoor > 0 && f.storyStepDoor <= f.eventDoorCount &&
+           f.storyStepDoor <= PORT_BOT_EVENT_DOORS;
 }
 
-void NoteBossBattle() { gPortBot.levelFought = 1; }
+// The floor and story step's door, as one number.
+int StepKey(const PortBotFloor& f, int floor) { return floor * 256 + f.storyStepDoor; }
 
-int LevelLeaveSide(const PortBotFloor& f, int room) {
-    if (!BossDoorAhead(f)) return PathStep(f, room, GOAL_UNEXPLORED);
-    // The boss's room is no room to hunt in, nor a way on.
+}  // namespace
+
+int BossDoorAhead(const PortBotFloor& f, int floor) {
+    if (!StoryStepKnown(f)) return 0;
+    return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor ||
+           (floor >= 0 && StepKey(f, floor) == gPortBot.levelKey);
+}
+
+void NoteBossBattle(const PortBotFloor& f, int floor) {
+    PortBotState& st = gPortBot;
+    // The step whose door led here leads to a boss: its tries count from now.
+    if (StoryStepKnown(f) && StepKey(f, floor) != st.levelKey) {
+        st.levelKey = StepKey(f, floor);
+        st.levelLost = st.levelHunts = 0;
+    }
+    st.levelFought = 1;
+}
+
+int LevelLeaveSide(const PortBotFloor& f, int floor, int room) {
+    if (!BossDoorAhead(f, floor)) return PathStep(f, room, GOAL_UNEXPLORED);
+    // The room behind the boss's door is no room to hunt in, nor a way on.
     const int boss = f.eventDoors[f.storyStepDoor - 1].room;
     PortBotFloor without = f;
     for (auto& sides : without.links)
@@ -62,10 +83,10 @@ int LevelLeaveSide(const PortBotFloor& f, int room) {
 
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
     PortBotState& st = gPortBot;
-    LevelView v{BossDoorAhead(f), floor, level, 0, 0, enemies};
+    LevelView v{BossDoorAhead(f, floor), floor, level, 0, 0, enemies};
     if (!v.bossDoor) return LEVEL_GO_ON;
     // Back at the same boss's door after its battle: that try was lost.
-    const int key = floor * 256 + f.storyStepDoor;
+    const int key = StepKey(f, floor);
     if (key != st.levelKey) {
         st.levelKey = key;
         st.levelLost = st.levelHunts = st.levelFought = 0;
