@@ -605,10 +605,15 @@ void TheDeckOpensFromThePauseMenuAndBLeavesIt(const Road& r) {
     const int left = r.Stop("deck: left with result 8; equipped deck 0; decks hold 15, 0, 0 cards", kDeckClose, at,
                             &at);
     EXPECT_EQ(r.log.text.find("deck: exit refused"), std::string::npos) << "a new game's deck fits its CP";
-    EXPECT_GE(r.Stop("trace: field menu reopened at entry 0", kDeckClose, at, &at), left);
+    EXPECT_GE(r.Stop("mode: Mode_MapFld arg 0", kDeckClose, at, &at), left) << "back in the field";
+    const int reopened = r.Stop("trace: field menu reopened at entry 0", kDeckClose, at, &at);
+    EXPECT_GE(reopened, left);
+    const int back = ShotAtOrAfter(reopened + 2 * kShotStep);
+    ASSERT_LT(back, kDeckClose);
     EXPECT_GE(r.Stop("trace: field menu closed", kDebugMenu, at), 0);
     const Shot s = r.ShotAt(list);
-    if (!s.w) return;
+    const Shot menu = r.ShotAt(back);
+    if (!s.w || !menu.w) return;
     // The deck's 15 cards (the catalogue's art) in the grid's four visible
     // rows of three, and the other decks' names beside the grid.
     const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
@@ -616,6 +621,11 @@ void TheDeckOpensFromThePauseMenuAndBLeavesIt(const Road& r) {
     EXPECT_GE(InkIn(s, grid, ColourNear(kMovedCardRgb)), 12 * 200) << "the deck's cards in " << Describe(grid);
     const PixelBox names{dx + 90, dy + 30, dx + 240, dy + 160};
     EXPECT_GE(InkIn(s, names, ColourNear(kWhite)), 40) << "the decks' names in " << Describe(names);
+    // Left: the pause menu over the room again, with the deck's name, and
+    // none of the editor's grid.
+    const PixelBox deckName{dx + 100, dy + 143, menu.w, dy + 157};
+    EXPECT_GE(InkIn(menu, deckName, ColourNear(kWhite)), 30) << "the pause menu's deck name in " << Describe(deckName);
+    EXPECT_LT(InkIn(menu, grid, ColourNear(kMovedCardRgb)), 12 * 20) << "the editor's grid gone (frame " << back << ")";
 }
 
 // After a few floors (by the harness): world select's carousel, then world
