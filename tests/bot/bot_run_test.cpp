@@ -304,7 +304,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_LE(message, 12980) << "the panel is among the shots";
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
-    EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
+    ExpectMapSelectPanelShows(panel, "the map-card panel under the tutorial message");
     // The room behind the first door while the player walks it (a status
     // line every 300 frames), and again after the story's battle.
     int inRoom1 = -1;

@@ -4,6 +4,7 @@
 #include "btl_cart.h"
 #include "btl_keldan_cart.h"
 #include "bos_ga_cart.h"
+#include "door_cart.h"
 #include "field_cart.h"
 #include "hall_cart.h"
 #include "shot_checks.h"
@@ -48,6 +49,9 @@ long RoomArtPixels(const Shot& s, PixelBox b) {
 }
 long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 16, CartStageColour)); }
 long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(0, 1, CartPlayerColour)); }
+long MapSelectPanelPixels(const Shot& s, PixelBox b) {
+    return PixelsOf(s, b, {Shown(DoorCartColour(kMapSelectPanelSeed, 3)), Shown(DoorCartColour(kMapSelectPanelSeed, 4))});
+}
 long HallArtPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 15, HallCartColour)); }
 
 namespace {
@@ -62,6 +66,10 @@ void ExpectCartArtHalfCovered(const Shot& s, long pixels, const std::string& wha
 
 void ExpectRoomShows(const Shot& s, const std::string& what) {
     ExpectCartArtHalfCovered(s, RoomArtPixels(s, kWholeShot), what, "the room's tiles");
+}
+
+void ExpectMapSelectPanelShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, MapSelectPanelPixels(s, kWholeShot), what, "the map-card panel's stripes");
 }
 
 void ExpectHallShows(const Shot& s, const std::string& what) {

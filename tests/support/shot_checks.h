@@ -90,6 +90,8 @@ uint32_t Shown(uint16_t bgr555);
 long RoomArtPixels(const Shot& s, PixelBox b);
 long StagePixels(const Shot& s, PixelBox b);
 long BattlePlayerPixels(const Shot& s, PixelBox b);
+// The map-card selection's panel (door_cart.h).
+long MapSelectPanelPixels(const Shot& s, PixelBox b);
 // A hall's stones, rail, stairs and moss (hall_cart.h).
 long HallArtPixels(const Shot& s, PixelBox b);
 
@@ -103,6 +105,8 @@ int HallStairLandings(const Shot& s, PixelBox b = kWholeShot);
 // player's figure, 256 pixels or more, on it). Failures name `what`.
 void ExpectRoomShows(const Shot& s, const std::string& what);
 void ExpectHallShows(const Shot& s, const std::string& what);
+// The map-card selection's panel covers at least half the shot.
+void ExpectMapSelectPanelShows(const Shot& s, const std::string& what);
 void ExpectBattleShows(const Shot& s, const std::string& what);
 // The armour boss's battle (bos_ga_cart.h): its own stage over half the shot,
 // the player's figure and two or more of the boss's limbs (16 px squares).
