@@ -42,6 +42,8 @@ static void task_brm_burrow_0(void* work, const void*) {
 }
 
 static void StartBurrowWalk(BrmBurrowWork* w, s32 anim, u16 frames) {
+    if (BrmTraceOn())
+        PortLog("trace: bramble burrow %s", anim == BRM_BURROW_ANIM_CARRY_SACK ? "carries the sack" : "walks back");
     w->walkAnim = anim;
     w->timer = frames;
     SetBrmBurrowAnimation(w, anim, ANIM_FLAG_LOOP);

@@ -166,9 +166,10 @@ TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
 
 // After the wagon sank, in the cabbage field: the bear walks there and trips
 // at the field's odds (one in two; one in 128 elsewhere), drawn beside the
-// player's swipes, and Burrow's cabbages are thrown across the field while
-// the view is on it (the mode starts at frame 889), without an error line.
-TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsAndCabbagesFlyWithoutAnError) {
+// player's swipes; Burrow, away at his patch, goes his round (harvest, the
+// sack out, back, harvest again) and his cabbages are thrown across the field
+// while the view is on it (the mode starts at frame 889), without an error line.
+TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsBurrowHarvestsAndCabbagesFlyWithoutAnError) {
     WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0}, 1u << BRM_EVENT_WAGON);
     ChildOptions o = Options();
     o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";
@@ -199,6 +200,8 @@ TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsAndCabbagesFlyWithoutAnError)
         most = std::max(most, PixelsOf(s, WholeShot(s), bear));
     }
     EXPECT_GE(most, 200) << "the bear drawn";
+    ExpectInOrder(log, {"mode: mode_bramble arg 1\n", "trace: bramble burrow carries the sack\n",
+                        "trace: bramble burrow walks back\n", "trace: bramble burrow carries the sack\n"});
     // Cabbages while the view is on the field (one each 40 frames), and one
     // drawn (a 16 px square of its family's colour) as it crosses the view.
     EXPECT_GE(count("trace: bramble cabbage thrown\n"), 2) << log;
