@@ -4,14 +4,17 @@
 // PLACEHOLDER DATA: the real words and help texts are not known yet; these
 // stand in with the shapes the message and the help window lay out (the
 // German verb follows the amount, the Spanish maximum-HP verb has its own form).
+// The message sets the amount 6 pixels after the verb, so the verbs that
+// come first end with a colon, which that wider gap follows as a reader
+// expects ("CP UP: 25.").
 #include "card/level_up.h"
 
 const LocalizedText gLvupMsgHpTextByLanguage = {{"MAX HP", "PV MAX", "MAX KP", "PS MAX", "PV MAX"}};
 const LocalizedText gLvupMsgCpTextByLanguage = {{"CP", "PC", "KP", "PC", "PC"}};
 const LocalizedText gLvupMsgDpTextByLanguage = {{"DP", "PD", "DP", "PD", "PD"}};
 const LocalizedText gLvupMsgApTextByLanguage = {{"AP", "PA", "AP", "PA", "PA"}};
-const LocalizedText gLvupMsgIncreasedTextByLanguage = {{"UP BY", "PLUS", "MEHR", "PIU", "SUBE"}};
-const LocalizedText gLvupMsgHpIncreasedTextByLanguage = {{"UP BY", "PLUS", "MEHR", "PIU", "SUBEN"}};
+const LocalizedText gLvupMsgIncreasedTextByLanguage = {{"UP:", "PLUS :", "MEHR", "PI\xD9:", "SUBE:"}};
+const LocalizedText gLvupMsgHpIncreasedTextByLanguage = {{"UP:", "PLUS :", "MEHR", "PI\xD9:", "SUBEN:"}};
 
 // Topics of one, two and three pages in turn, so that the help window's
 // paging has every shape to show.

@@ -2,6 +2,7 @@
 // with picking up and putting down cards, the deck filter, the command menu,
 // clearing a deck and leaving. Every state is the task's update function.
 #include <cstring>
+#include <initializer_list>
 
 #include "card/deck_menu.h"
 #include "engine.h"
@@ -94,17 +95,38 @@ static void OpenPopup(DeckMenuWork* w, const TaskDesc* desc) {
     if (!TaskCreate(&w->cardpool, desc, &w->popupActive)) PortLog("deck: no room for a pop-up");
 }
 
-u8 CheckDeckCpCost(DeckMenuWork* w) {
-    if (!DeckOverCp()) return 1;
+// The pop-ups' art has no known address: on a dump it may not show, so
+// each refused exit also says why in the log.
+static bool PopupArtIsPlaceholder() {
+    for (AssetId id : {ASSET_DIALOG_BOX_TILES, ASSET_DIALOG_BOX_FRAMES, ASSET_DIALOG_BOX_PALETTE})
+        if (gAssetAddresses[id].placeholder) return true;
+    return false;
+}
+
+static void RefuseExitOverCp(DeckMenuWork* w) {
     OpenPopup(w, &gTaskDescDeckErrorCp);
     Play(SONG_SYS_BEEP);
+    if (PopupArtIsPlaceholder())
+        PortLog("deck: exit refused: the equipped deck %u costs %u CP, the player has %d",
+                unsigned(GetActiveDeckIndex()), unsigned(GetActiveDeck()->cpCost), int(gGameState.progression.cp));
+}
+
+static void RefuseExitNoAttackCard(DeckMenuWork* w) {
+    Play(SONG_SYS_BEEP);
+    OpenPopup(w, &gTaskDescDeckErrorNoAttackCard);
+    if (PopupArtIsPlaceholder())
+        PortLog("deck: exit refused: the equipped deck %u holds no attack card", unsigned(GetActiveDeckIndex()));
+}
+
+u8 CheckDeckCpCost(DeckMenuWork* w) {
+    if (!DeckOverCp()) return 1;
+    RefuseExitOverCp(w);
     return 0;
 }
 
 u8 CheckDeckHasAttackCard(DeckMenuWork* w) {
     if (CountActiveDeckAttackCards() > 0) return 1;
-    Play(SONG_SYS_BEEP);
-    OpenPopup(w, &gTaskDescDeckErrorNoAttackCard);
+    RefuseExitNoAttackCard(w);
     return 0;
 }
 
@@ -140,11 +162,9 @@ u8 DeckMenuCommonFrame(DeckMenuWork* w, Task* task, u8 delayAfterPopup, u8) {
     if (w->exitRequested) {
         w->exitRequested = 0;
         if (DeckOverCp()) {
-            OpenPopup(w, &gTaskDescDeckErrorCp);
-            Play(SONG_SYS_BEEP);
+            RefuseExitOverCp(w);
         } else if (CountActiveDeckAttackCards() == 0) {
-            Play(SONG_SYS_BEEP);
-            OpenPopup(w, &gTaskDescDeckErrorNoAttackCard);
+            RefuseExitNoAttackCard(w);
         } else {
             FadeStartOut(FADE_MODE_BLACK, 4);
             Play(SONG_SYS_CANSEL);

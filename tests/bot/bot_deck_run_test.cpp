@@ -86,7 +86,7 @@ TEST(BotDeckRun, TheEditorIsDrivenToSwapWeakCardsForStrongerOnes) {
     EXPECT_NE(log.find("state: load " + dir.File("cards.vlst") + " -> 1"), std::string::npos) << log;
     const size_t deck = log.find("mode: Mode_Deck");
     EXPECT_NE(deck, std::string::npos) << log;
-    EXPECT_NE(log.find("deck: 2 weak cards out and 2 stronger in of 2 planned, CP 306 -> 3", deck), std::string::npos)
+    EXPECT_NE(log.find("deck: 2 weak cards out and 2 stronger in of 2 planned, CP 271 -> 2", deck), std::string::npos)
         << log;
     EXPECT_EQ(log.find(" given up"), std::string::npos) << log;
     EXPECT_EQ(log.find("CRASH"), std::string::npos) << log;

@@ -182,8 +182,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     };
     ChildResult r = Run("",
                         "40,200,400,550,700,800,950," + ShotFrames(1000, 1400, 20) + ShotFrames(11000, 11400, 20) +
-                            ShotFrames(11600, 13000, 20) + ShotFrames(13050, 19000, 50) +
-                            ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 400),
+                            ShotFrames(11600, 13000, 20) + ShotFrames(13050, 23000, 50) +
+                            ShotFrames(24000, 32000, 200) + ShotFrames(44000, 64000, 100),
                         80000, true, 12345, inTheNextFloor);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -220,8 +220,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
                            "trace: field room built: floor 0 room 1 ",
                            // The first story door, its event and the second
                            // lesson battle won, and the room again.
-                           "trace: field door struck: side 2 room 4 flags 0x11",
-                           "trace: field map select closed: card delivered",
+                           "trace: field player walks into the door to room 4 side 2",
+                           "trace: field story door kind 1: event 4",
                            " mode Event\n",
                            "mode: mode_battle arg 179",
                            " mode Event\n",
@@ -321,7 +321,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ExpectRoomShows(next, "the room behind the door");
     const int back = ModeFrameAfter(log, "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ");
     ASSERT_GT(back, 13000);
-    ASSERT_LE(back, 18900) << "the room is among the shots";
+    ASSERT_LE(back, 22900) << "the room is among the shots";
     Shot again = ReadShot(dir.path, (back + 50 + 49) / 50 * 50);
     ASSERT_GT(again.w, 0);
     ExpectRoomShows(again, "the room again after the story's battle");
@@ -338,10 +338,13 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
     ASSERT_GT(floorHall.w, 0);
     ExpectHallShows(floorHall, "the next floor's entrance hall");
-    const int inHall = (hall + 40 + 399) / 400 * 400;
-    ASSERT_EQ(ModeAtFrame(log, inHall), "Mode_MapFix") << inHall;
-    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall), kWholeShot), 1)
-        << "the entrance hall's stair at frame " << inHall;
+    // The stair in one of the hall's shots before the player leaves it (the
+    // save menu or the walk out can hide it in others).
+    int stairShown = -1;
+    for (int f = (hall + 99) / 100 * 100; f < hall + 800 && stairShown < 0; f += 100)
+        if (ModeAtFrame(log, f) == "Mode_MapFix" && HallStairLandings(ReadShot(dir.path, f), kWholeShot) >= 1)
+            stairShown = f;
+    EXPECT_GE(stairShown, 0) << "the entrance hall's stair in a shot after frame " << hall;
 }
 
 }  // namespace

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "btl_cart.h"
 #include "btl_run.h"
+#include "test_cart.h"
+#include "card/card_name_display.h"
 #include "child_process.h"
+#include "port/font.h"
+#include "shot_checks.h"
 #include "temp_dir.h"
 
 namespace {
@@ -155,6 +160,71 @@ TEST(BattleEndRun, TheFirstTutorialBattleRunsItsScriptToTheEnd) {
     // The reload comes within its step, before the ring is turned.
     ExpectInOrder(r.stderrText, {"tutorial step 31\n", "card reload dealt", "tutorial step 32\n"});
     ExpectNoEndErrorLine(r.stderrText);
+}
+
+// The same won battle on the test cartridge in each language: the
+// roulette's result shows the card's name (yellow) and under it the
+// language's own message (white), centred; French sets " est" after the
+// name, Spanish its mark before it.
+TEST(BattleEndRun, ThePremiumResultReadsInEachLanguage) {
+    struct Case {
+        const char* code;
+        int language;
+        int suffixSide;  // 1 after the name, -1 before it, 0 none
+    } cases[] = {{"en", 0, 0}, {"fr", 1, 1}, {"de", 2, 0}, {"it", 3, 0}, {"es", 4, -1}};
+    TempDir dir;
+    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    // The result shows some 30 frames after the roulette stops (about frame
+    // 3263) until the next A.
+    std::string shots;
+    for (int f = 3250; f <= 3450; f += 4) shots += std::to_string(f) + ",";
+    shots.pop_back();
+    const InkTest white = ColourNear(ShownColour(248, 248, 248)), yellow = ColourNear(0xFFE763);
+    std::set<std::string> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        TempDir run;
+        ChildOptions o = BattleRunOptions(run.path, "2", WonBattleKeys(142, 142 + 5000), 142 + 5000);
+        o.args.insert(o.args.end(), {"--rom", dir.File("baserom.gba"), "--language", c.code});
+        o.env["TAVRO_ROOM"] = "6";
+        o.env["TAVRO_SEED"] = "6";
+        o.env["TAVRO_SHOTS"] = shots;
+        o.terminateWhenLog = BackInLauncher;
+        o.timeoutSeconds = 120;
+        ChildResult r = RunChild(TavroPath(), o);
+        ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
+        ASSERT_TRUE(HasPremiumRoulette(FirstBattle(r.stderrText))) << r.stderrText;
+
+        // The shot with the most of the message's ink.
+        const PixelBox nameRow{0, 112, 240, 128}, messageRow{0, 128, 240, 144};
+        Shot best;
+        int bestFrame = -1;
+        for (int f = 3250; f <= 3450; f += 4) {
+            Shot s = ReadShot(run.path, f);
+            if (s.w == 240 && (bestFrame < 0 || InkIn(s, messageRow, white) > InkIn(best, messageRow, white))) {
+                best = s;
+                bestFrame = f;
+            }
+        }
+        ASSERT_GE(bestFrame, 0) << "no shots";
+        SCOPED_TRACE("frame " + std::to_string(bestFrame));
+        const std::string message = gPremiumCardMessageTextByLanguage.strings[c.language];
+        EXPECT_TRUE(seen.insert(message).second) << message << " is another language's message";
+        // Each letter inked in its place, the line centred (a space is 3 wide).
+        int width = 0;
+        for (unsigned char ch : message) width += PortLatinGlyphWidths()->widths[ch];
+        EXPECT_EQ(UninkedLetters(best, message, (240 - width) / 2, 128, ShownColour(248, 248, 248)), "") << message;
+        const PixelBox ink = InkBounds(best, messageRow, white);
+        EXPECT_NEAR(ink.x0 + ink.x1, 240, 4) << "centred: " << Describe(ink);
+        EXPECT_NEAR(ink.w(), width, 3) << message << " in " << Describe(ink);
+
+        const PixelBox name = InkBounds(best, nameRow, yellow);
+        ASSERT_GE(name.w(), 10) << "the card's name";
+        const long before = InkIn(best, {0, nameRow.y0, name.x0, nameRow.y1}, white);
+        const long after = InkIn(best, {name.x1, nameRow.y0, 240, nameRow.y1}, white);
+        EXPECT_EQ(after >= 3 * 4, c.suffixSide > 0) << "white after the name: " << after;
+        EXPECT_EQ(before >= 4, c.suffixSide < 0) << "white before the name: " << before;
+    }
 }
 
 }  // namespace

@@ -222,8 +222,8 @@ TEST_F(LevelUpScreen, TheSpanishMaxHpRaiseUsesItsOwnVerb) {
     ASSERT_TRUE(a && b);
     const LvupMsgWork* wa = static_cast<LvupMsgWork*>(a->work.get());
     const LvupMsgWork* wb = static_cast<LvupMsgWork*>(b->work.get());
-    EXPECT_EQ(wa->counts[2], 5) << "SUBEN";
-    EXPECT_EQ(wb->counts[2], 4) << "SUBE";
+    EXPECT_EQ(wa->counts[2], 6) << "SUBEN:";
+    EXPECT_EQ(wb->counts[2], 5) << "SUBE:";
     EXPECT_EQ(wa->counts[1], 2);
     *active = 0;
     TaskPoolUpdate(&pool);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "btl_run.h"
+#include "child_process.h"
+#include "shot_checks.h"
 #include "story_run.h"
 #include "temp_dir.h"
+#include "test_cart.h"
 
 namespace {
 
@@ -95,5 +98,38 @@ TEST_P(LogoViewerRun, PlaysTheLogoOfItsPositionToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirteen, LogoViewerRun, testing::Range(0, 13));
+
+// The second story's ending movie on the test cartridge in each language:
+// its first two subtitles show word by word under the picture.
+TEST(StoryRoad, TheSecondEndingsSubtitlesShowEveryWordInEachLanguage) {
+    TempDir cart;
+    ASSERT_TRUE(MakeTestCart().WriteFile(cart.File("baserom.gba")));
+    const InkTest light = [](uint32_t p) {
+        return ((p >> 16) & 0xFF) >= 140 && ((p >> 8) & 0xFF) >= 140 && (p & 0xFF) >= 140;
+    };
+    const struct {
+        const char* code;
+        const char* article;
+    } cases[] = {{"en", "THE"}, {"fr", "LE"}, {"de", "DER"}, {"it", "IL"}, {"es", "EL"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        TempDir dir;
+        ChildOptions o = HeadlessGameOptions(dir.path);
+        o.args.insert(o.args.end(), {"--rom", cart.File("baserom.gba"), "--language", c.code});
+        o.env["TAVRO_MOVIE"] = "5";
+        o.env["TAVRO_TRACE_STORY"] = "1";
+        o.env["TAVRO_SHOTS"] = "60";
+        o.env["TAVRO_QUIT"] = "70";
+        ChildResult r = RunChild(TavroPath(), o);
+        ExpectCleanExit(r);
+        ExpectInOrder(r.stderrText,
+                      {"story: movie 5 subtitle upper at frame 30", "story: movie 5 subtitle lower at frame 30"});
+        const Shot shot = ReadShot(dir.path, 60);
+        ASSERT_GT(shot.w, 0);
+        // Below the movie's picture (64 x 48 in the middle).
+        const std::string line = std::string(c.article) + " DORRAN ENDING LINE ";
+        EXPECT_EQ(LinesInked(shot, {0, shot.h / 2 + 30, shot.w, shot.h}, light, {{line + "1"}, {line + "2"}}), "");
+    }
+}
 
 }  // namespace

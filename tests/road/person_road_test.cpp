@@ -6,8 +6,8 @@
 // instructions, the tutorial hall and its stair, the first field room, a
 // field battle, a save point's question and its answer; then, by switches
 // for what lies hours of play away, world select and world inspect after a
-// few floors, the pause menu and its quick save's question in a field room
-// and the staff roll from the developer menu. Each stop is found by its trace
+// few floors, the pause menu and its quick save's question in a field room,
+// the deck opened from that menu and left, and the staff roll from the developer menu. Each stop is found by its trace
 // line (the log is marked at every shot frame) and checked in its shot for
 // what a person must see there.
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "field_run.h"
 #include "map/map_menu.h"
 #include "msg/msgwin.h"
+#include "rom_tables_cart.h"
 #include "rom_texts.h"
 #include "screen_art_cart.h"
 #include "shot_checks.h"
@@ -37,7 +38,7 @@ namespace {
 // shot shows what the frames before a press left on the screen.
 constexpr int kShotStep = 20;
 constexpr int kShotPhase = 10;
-constexpr int kQuit = 14700;
+constexpr int kQuit = 15100;
 
 // ---- The key script ----------------------------------------------------------------------
 
@@ -107,7 +108,9 @@ constexpr int kCrystal = 11180, kToCrystal = 11200, kCrystalA = 11240, kAnswerYe
 constexpr int kWorldFloors = 11800, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
 constexpr int kPauseRoom = 13000, kPauseStart = 13100, kPauseUp = 13160, kPauseA = 13170, kPauseB = 13230,
               kPauseClose = 13270;
-constexpr int kDebugMenu = 13400, kEndrollA = 13700;
+constexpr int kDeckRoom = 13330, kDeckFreeze = 13400, kDeckPause = 13430, kDeckA = 13490, kDeckB = 13620,
+              kDeckClose = 13720;
+constexpr int kDebugMenu = 13800, kEndrollA = 14100;
 
 Script RoadKeys() {
     Script s;
@@ -133,6 +136,10 @@ Script RoadKeys() {
     s.Press(kPauseA, "A");
     s.Press(kPauseB, "B");  // its question left unanswered
     s.Press(kPauseClose, "START");
+    s.Press(kDeckPause, "START");  // in a new game's room: the pause menu on its first row, the deck
+    s.Press(kDeckA, "A");
+    s.Press(kDeckB, "B");  // left from the deck list: the pause menu again
+    s.Press(kDeckClose, "START");
     for (int i = 0; i < 14; i++) s.Press(kDebugMenu + 100 + 12 * i, "DOWN");  // to "ENDROLL"
     s.Press(kEndrollA, "A");
     return s;
@@ -144,7 +151,8 @@ std::string RoadModes() {
     // and world inspect over them.
     m << kBattleWin << ":battlewin," << kCrystal << ":crystal," << kWorldFloors - 20 << ":castle," << kWorldFloors
       << ":worldfloors:3," << kWorldFloors + 10 << ":mode_worldselect," << kWorldInspect - 10 << ":worldfloors:3,"
-      << kWorldInspect << ":mode_worldinspect," << kPauseRoom << ":room:10101," << kDebugMenu << ":mode_debug";
+      << kWorldInspect << ":mode_worldinspect," << kPauseRoom << ":room:10101," << kDeckRoom << ":room:10101,"
+      << kDeckFreeze << ":fieldfreeze," << kDebugMenu << ":mode_debug";
     return m.str();
 }
 
@@ -583,6 +591,43 @@ void ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion(const Road& r) {
     EXPECT_LT(PixelsOf(ask, {dx + 0x48 - 8, dy + 80, dx + 0x48, dy + 88}, {c}), 8) << "none before yes";
 }
 
+// The deck from the pause menu of a new game's room (by the harness, its
+// enemies stopped): the editor shows the equipped deck's cards and the
+// other decks' names, and B leaves it (a new game's deck fits its CP) for
+// the pause menu, back in the field.
+void TheDeckOpensFromThePauseMenuAndBLeavesIt(const Road& r) {
+    size_t at = r.log.text.find("trace: field menu closed", r.log.text.find("trace: field menu state confirm"));
+    ASSERT_NE(at, std::string::npos);
+    r.Stop("trace: field menu opened at entry 0", kDeckA, at, &at);
+    const int deck = r.Stop("mode: Mode_Deck arg 0", kDeckB, at, &at);
+    const int list = ShotAtOrAfter(deck + 85);
+    ASSERT_LT(list, kDeckB);
+    const int left = r.Stop("deck: left with result 8; equipped deck 0; decks hold 15, 0, 0 cards", kDeckClose, at,
+                            &at);
+    EXPECT_EQ(r.log.text.find("deck: exit refused"), std::string::npos) << "a new game's deck fits its CP";
+    EXPECT_GE(r.Stop("mode: Mode_MapFld arg 0", kDeckClose, at, &at), left) << "back in the field";
+    const int reopened = r.Stop("trace: field menu reopened at entry 0", kDeckClose, at, &at);
+    EXPECT_GE(reopened, left);
+    const int back = ShotAtOrAfter(reopened + 2 * kShotStep);
+    ASSERT_LT(back, kDeckClose);
+    EXPECT_GE(r.Stop("trace: field menu closed", kDebugMenu, at), 0);
+    const Shot s = r.ShotAt(list);
+    const Shot menu = r.ShotAt(back);
+    if (!s.w || !menu.w) return;
+    // The deck's 15 cards (the catalogue's art) in the grid's four visible
+    // rows of three, and the other decks' names beside the grid.
+    const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+    const PixelBox grid{dx, dy + 30, dx + 76, dy + 142};
+    EXPECT_GE(InkIn(s, grid, ColourNear(kMovedCardRgb)), 12 * 200) << "the deck's cards in " << Describe(grid);
+    const PixelBox names{dx + 90, dy + 30, dx + 240, dy + 160};
+    EXPECT_GE(InkIn(s, names, ColourNear(kWhite)), 40) << "the decks' names in " << Describe(names);
+    // Left: the pause menu over the room again, with the deck's name, and
+    // none of the editor's grid.
+    const PixelBox deckName{dx + 100, dy + 143, menu.w, dy + 157};
+    EXPECT_GE(InkIn(menu, deckName, ColourNear(kWhite)), 30) << "the pause menu's deck name in " << Describe(deckName);
+    EXPECT_LT(InkIn(menu, grid, ColourNear(kMovedCardRgb)), 12 * 20) << "the editor's grid gone (frame " << back << ")";
+}
+
 // After a few floors (by the harness): world select's carousel, then world
 // inspect with a world's description inside its panel.
 void WorldSelectAndWorldInspectAfterAFewFloors(const Road& r) {
@@ -657,6 +702,7 @@ constexpr RoadStop kStops[] = {
     {"TheHallsStairAndThePlayerShow", TheHallsStairAndThePlayerShow},
     {"TheSavePointsMenuShowsItsWords", TheSavePointsMenuShowsItsWords},
     {"ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion", ThePauseMenuShowsItsRowsAndTheQuickSaveItsQuestion},
+    {"TheDeckOpensFromThePauseMenuAndBLeavesIt", TheDeckOpensFromThePauseMenuAndBLeavesIt},
     {"WorldSelectAndWorldInspectAfterAFewFloors", WorldSelectAndWorldInspectAfterAFewFloors},
     {"TheStaffRollsFirstLinesAreWords", TheStaffRollsFirstLinesAreWords},
 };

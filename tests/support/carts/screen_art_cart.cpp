@@ -172,12 +172,16 @@ void PutLanguageScreen(SyntheticCart& cart) {
         PutFrame(cart, f, 0, 1, 16, 16);
 }
 
-// A 64x16 frame of two 32x16 pieces around x 120, its tiles from `tile`.
+// The title menu's column: the menu is drawn at x 0 with the first art and
+// at x 120 with the second, so its entries stand around x 60 of either half.
+constexpr int kTitleMenuLeft = 28, kTitleCursorX = 10;
+
+// A 64x16 frame of two 32x16 pieces from kTitleMenuLeft, its tiles from `tile`.
 void PutWideFrame(SyntheticCart& cart, uint32_t at, uint16_t tile) {
     cart.Put16(at, 2);
     for (int p = 0; p < 2; p++) {
-        cart.Put16(at + 2 + 6u * p, uint16_t(1 << 14));                    // wide, y 0
-        cart.Put16(at + 4 + 6u * p, uint16_t((88 + 32 * p) | (2 << 14)));  // 32x16
+        cart.Put16(at + 2 + 6u * p, uint16_t(1 << 14));                                // wide, y 0
+        cart.Put16(at + 4 + 6u * p, uint16_t((kTitleMenuLeft + 32 * p) | (2 << 14)));  // 32x16
         cart.Put16(at + 6 + 6u * p, uint16_t(tile + 8 * p));
     }
 }
@@ -221,7 +225,7 @@ void PutTitleMenu(SyntheticCart& cart) {
     std::vector<uint8_t> t = SpriteTiles(arrow, 0, 0, 16, 16);
     cart.PutBytes(0x0973F058u, t.data(), t.size());
     const uint32_t cursor = frames + 0x100;
-    cart.PutSpriteFrame(cursor, {{70, 0, 0, 1, 0}});
+    cart.PutSpriteFrame(cursor, {{kTitleCursorX, 0, 0, 1, 0}});
     const uint16_t h[] = {8, 8, 1, 0, 60};
     for (int i = 0; i < 5; i++) cart.Put16(cursor + 0x10 + 2u * i, h[i]);
     cart.Put32(0x09F81A04u, cursor + 0x10);
@@ -230,28 +234,35 @@ void PutTitleMenu(SyntheticCart& cart) {
 }
 
 void PutTitle(SyntheticCart& cart) {
-    // BG1: the panel and the game's words; BG0 (same tiles): the intro's
-    // empty map, then the press-start line.
-    TextCanvas back, press;
-    Backdrop(back);
-    ShadedPanel(back, 8, 16, 231, 143);
-    back.Text("Ledger of Echoes", 16, 120, 20, kInk, kEdge, kShadow);
-    back.Text("test cartridge", 10, 120, 38, kInk, kEdge, kShadow);
+    // BG1: the panel and the game's words, on the half the menu leaves free
+    // (the first art's right, the second's left); BG0 (same tiles): the
+    // intro's empty map, then the press-start line.
+    TextCanvas press;
     press.Text("Press Start", 11, 120, 112, kInk, kEdge, kShadow);
-    std::vector<uint8_t> tiles;
-    std::vector<uint16_t> pressMap = TileCanvas(press, tiles, 0, 0);
-    std::vector<uint16_t> backMap = TileCanvas(back, tiles, 0, 0);
     const std::vector<uint16_t> empty(1024, 0);
     for (int art = 0; art < 2; art++) {
+        TextCanvas back;
+        Backdrop(back);
+        ShadedPanel(back, 8, 16, 231, 143);
+        const int cx = art ? 64 : 176;
+        back.Text("Ledger", 16, cx, 24, kInk, kEdge, kShadow);
+        back.Text("of Echoes", 16, cx, 44, kInk, kEdge, kShadow);
+        back.Text("test cartridge", 10, cx, 68, kInk, kEdge, kShadow);
+        std::vector<uint8_t> tiles;
+        std::vector<uint16_t> pressMap = TileCanvas(press, tiles, 0, 0);
+        std::vector<uint16_t> backMap = TileCanvas(back, tiles, 0, 0);
         const uint32_t tileAddr[2] = {0x0981F960u, 0x09823D9Cu}, backAt[2] = {0x0982761Cu, 0x09827C34u};
         const uint32_t introAt[2] = {0x098272D0u, 0x09827920u}, paletteAt[2] = {0x0981EAC0u, 0x0981EEC0u};
         PutTiles(cart, tileAddr[art], tiles, true);
         PutMap(cart, backAt[art], backMap, true);
         PutMap(cart, introAt[art], empty, true);
         PutPalette(cart, paletteAt[art], 16);
+        // One press-start map serves both arts: the same tiles start both sets.
+        if (art == 0) {
+            PutMap(cart, 0x09815640u, pressMap, false);
+            PutMap(cart, 0x09814E40u, pressMap, false);
+        }
     }
-    PutMap(cart, 0x09815640u, pressMap, false);
-    PutMap(cart, 0x09814E40u, pressMap, false);
     // The press-start sprite of every language: a 64x16 "START" tag that
     // blinks (two frames, the second empty).
     TextCanvas tag;

@@ -5,6 +5,7 @@
 
 #include "brm_cart.h"
 #include "btl_cart.h"
+#include "deck_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
 #include "file_screen_cart.h"
@@ -42,7 +43,10 @@ SyntheticCart MakeTestCart() {
     PutScreenArt(cart);
     // The lessons' deck: seven plays and then three cards to stock.
     PutLessonTutorialDeck(cart);
-    PutRomTables(cart);  // last: its tables go where the records left room
+    PutDeckDialogArt(cart);
+    // Last: its tables go where the records left room.
+    const RomTablesPlaced placed = PutRomTables(cart);
+    PutTestCartCardCosts(cart, placed.cardDefs);
     return cart;
 }
 
