@@ -364,7 +364,8 @@ static void task_brm_cabbageborn_0(void* work, const void*) {
 static u8 task_brm_cabbageborn_1(void* work, Task*) {
     auto* w = static_cast<BrmCabbageBornWork*>(work);
     if (w->timer == 0 && CanSpawnBrmCabbage()) {
-        if (TaskCreate(&w->tasks, &gTaskDescBrmCabbage, nullptr) && BrmTraceOn()) PortLog("trace: bramble cabbage thrown");
+        if (TaskCreate(&w->tasks, &gTaskDescBrmCabbage, nullptr) && BrmTraceOn())
+            PortLog("trace: bramble cabbage thrown");
         w->timer = CABBAGE_SPAWN_FRAMES;
     }
     if (w->timer > 0) w->timer--;

@@ -55,7 +55,8 @@ TEST_F(FieldRun, TheExitHallsStairLeadsToTheNextFloorsEntranceHall) {
     EXPECT_EQ(log.find("trace: floor next", log.find("trace: floor next") + 1), std::string::npos);
     // The three halls show their block maps (the checker of two tiles and the
     // band), and the room between them shows.
-    for (int frame : {50, 390, 570}) ExpectHallShows(ReadShot(dir.path, frame), "the hall at frame " + std::to_string(frame));
+    for (int frame : {50, 390, 570})
+        ExpectHallShows(ReadShot(dir.path, frame), "the hall at frame " + std::to_string(frame));
     ExpectRoomShows(ReadShot(dir.path, 470), "the room at frame 470");
 }
 

@@ -71,9 +71,12 @@ TEST_F(MenuRun, PauseMenuOverTheDarkenedRoomAndTheQuickSave) {
     const struct {
         const char* what;
         int group;
-    } pieces[] = {{"the bars", kMapMenuBarGroup},          {"the title", kMapMenuTitleGroup},
-                  {"the character window", kMapMenuCharaWindowGroup}, {"the status", kMapMenuStatusGroup},
-                  {"the deck panel", kMapMenuPanelGroup},  {"the command list", kMapMenuListGroup}};
+    } pieces[] = {{"the bars", kMapMenuBarGroup},
+                  {"the title", kMapMenuTitleGroup},
+                  {"the character window", kMapMenuCharaWindowGroup},
+                  {"the status", kMapMenuStatusGroup},
+                  {"the deck panel", kMapMenuPanelGroup},
+                  {"the command list", kMapMenuListGroup}};
     for (const auto& p : pieces)
         EXPECT_GE(PixelsOf(menu, WholeShot(menu), {Shown(kMapMenuPanelColours[p.group + 1])}), 256) << p.what;
 }

@@ -53,8 +53,7 @@ void Fill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t byte) {
 }
 
 void PutPalette(SyntheticCart& cart, uint32_t at, uint32_t colours, uint16_t seed) {
-    for (uint32_t i = 0; i < colours; i++)
-        cart.Put16(at + 2 * i, DoorCartColour(seed, i));
+    for (uint32_t i = 0; i < colours; i++) cart.Put16(at + 2 * i, DoorCartColour(seed, i));
 }
 
 void PutDoors(SyntheticCart& cart) {
