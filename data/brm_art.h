@@ -92,8 +92,8 @@ static_assert(BRM_FRIEND_FAMILY_STRIDE * BRM_FAMILY_BRAMBLE <= 0x30000u, "friend
 static_assert(BRM_LURE_FAMILY_STRIDE * (BRM_ART_SHADOW - BRM_LURE_ART_TRAP) <= 0x10000u, "objects fit their range");
 static_assert(BRM_ART_FAMILY_STRIDE * (BRM_FAMILY_COUNT - BRM_ART_SHADOW) <= 0x30000u, "small sprites fit their range");
 
-// Sprite memory a small sprite reserves: one 32x32 frame. Every actor's
-// shadow is one, so a larger share leaves later actors without tiles.
+// Sprite memory a small sprite reserves: one 32x32 frame. Every sprite of a
+// small family takes its own but the shadows, which share one copy.
 #define BRM_ART_TILE_BYTES 0x200u
 #define BRM_BRAMBLE_TILE_BYTES 1152
 

@@ -42,6 +42,8 @@ static void task_brm_burrow_0(void* work, const void*) {
 }
 
 static void StartBurrowWalk(BrmBurrowWork* w, s32 anim, u16 frames) {
+    if (BrmTraceOn())
+        PortLog("trace: bramble burrow %s", anim == BRM_BURROW_ANIM_CARRY_SACK ? "carries the sack" : "walks back");
     w->walkAnim = anim;
     w->timer = frames;
     SetBrmBurrowAnimation(w, anim, ANIM_FLAG_LOOP);
@@ -169,6 +171,8 @@ extern const TaskDesc gTaskDescBrmBurrowAfterEvent = {
 #define CABBAGE_STACK_PLACES 18
 #define CABBAGE_PILE_MAX 14
 #define CABBAGE_NOT_SENT 0xFFFF
+// The whole cabbage set, held once for every cabbage in view.
+#define CABBAGE_TILE_BYTES 7456
 
 // Rows by state; fixed graphics of the stacked cabbages.
 enum { CABBAGE_GFX_SINGLE = 0, CABBAGE_GFX_LOWER_LAYERS = 1, CABBAGE_GFX_BOTTOM_LAYER = 2, CABBAGE_GFX_PILE = 3 };
@@ -226,7 +230,8 @@ static void task_brm_cabbage_0(void* work, const void*) {
     w->speed = 460;
     w->state = BRM_CABBAGE_STATE_BOUNCE;
     w->stackIndex = CABBAGE_NOT_SENT;
-    BrmSpriteInit(&w->sprite, BRM_FAMILY_CABBAGE, 7456);
+    BrmSpriteInit(&w->sprite, BRM_FAMILY_CABBAGE, CABBAGE_TILE_BYTES);
+    BrmSpriteShareTiles(&w->sprite);
     BrmSpriteSetRow(&w->sprite, BRM_CABBAGE_STATE_BOUNCE, ANIM_FLAG_LOOP);
     ColliderInit(&w->collider, COLLIDER_TYPE_BRAMBLE_OBJECT, 8, 16);
     w->colliderActive = 1;
@@ -359,7 +364,8 @@ static void task_brm_cabbageborn_0(void* work, const void*) {
 static u8 task_brm_cabbageborn_1(void* work, Task*) {
     auto* w = static_cast<BrmCabbageBornWork*>(work);
     if (w->timer == 0 && CanSpawnBrmCabbage()) {
-        TaskCreate(&w->tasks, &gTaskDescBrmCabbage, nullptr);
+        if (TaskCreate(&w->tasks, &gTaskDescBrmCabbage, nullptr) && BrmTraceOn())
+            PortLog("trace: bramble cabbage thrown");
         w->timer = CABBAGE_SPAWN_FRAMES;
     }
     if (w->timer > 0) w->timer--;
@@ -383,7 +389,8 @@ static void task_brm_cabbageafterevent_0(void* work, const void*) {
     auto* w = static_cast<BrmCabbageAfterEventWork*>(work);
     *w = BrmCabbageAfterEventWork{};
     w->pos = {STACK_BASE_X, STACK_BASE_Y, 0, 0};
-    BrmSpriteInit(&w->sprite, BRM_FAMILY_CABBAGE, 7456);
+    BrmSpriteInit(&w->sprite, BRM_FAMILY_CABBAGE, CABBAGE_TILE_BYTES);
+    BrmSpriteShareTiles(&w->sprite);
     BrmSpriteSetGfx(&w->sprite, CABBAGE_GFX_PILE);
 }
 static u8 task_brm_cabbageafterevent_1(void*, Task*) { return 1; }

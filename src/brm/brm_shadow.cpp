@@ -36,8 +36,11 @@ s32 GetBrmShadowdodaiScale(s32 z, s32 floor) {
     return height <= SHADOWDODAI_HEIGHT_MAX ? BRM_SHADOW_SCALE - height : BRM_SHADOW_SCALE_MIN;
 }
 
+// Every shadow shows the same picture: one copy in sprite memory serves all.
 static void LoadShadowSprite(BrmSprite* s) {
-    BrmSpriteLoadFamily(s, BRM_ART_SHADOW, BRM_ART_TILE_BYTES);
+    BrmSpriteInit(s, BRM_ART_SHADOW, BRM_ART_TILE_BYTES);
+    BrmSpriteShareTiles(s);
+    BrmSpriteLoad(s);
     BrmSpriteSetGfx(s, 0);
 }
 

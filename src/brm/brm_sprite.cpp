@@ -53,8 +53,17 @@ bool BrmSpriteLoadFamily(BrmSprite* s, u32 family, u32 tileBytes) {
     return s->tiles != nullptr;
 }
 
+void BrmSpriteShareTiles(BrmSprite* s) { s->sharedTiles = 1; }
+
 void BrmSpriteLoadTiles(BrmSprite* s) {
-    if (!s->tiles) s->tiles = LoadBrmFamilyTiles(s->family, s->tileBytes);
+    if (s->tiles) return;
+    if (!s->sharedTiles) {
+        s->tiles = LoadBrmFamilyTiles(s->family, s->tileBytes);
+        return;
+    }
+    u32 src = BrmFamilyTiles(s->family);
+    if (s->family < BRM_FAMILY_COUNT && IsRomAddress(src, s->tileBytes))
+        s->tiles = LoadObjTiles(GBA_PTR(const void, src), s->tileBytes);
 }
 
 void BrmSpriteLoadPalette(BrmSprite* s) {

@@ -16,11 +16,17 @@ struct BrmSprite {
     u16 family;  // BrmFamily
     s16 row;     // -1: none
     u16 tileBytes;
+    u8 sharedTiles;  // the family's tiles held once for every sprite of it
 };
 
 void BrmSpriteInit(BrmSprite* s, u32 family, u32 tileBytes);
 // Init, then tiles and palette at once; true when the tiles are loaded.
 bool BrmSpriteLoadFamily(BrmSprite* s, u32 family, u32 tileBytes);
+// Hold the family's first tileBytes bytes once for every sprite that shares
+// them (its frames pick their tiles from that block) instead of streaming each
+// sprite's frame into a slot of its own: for families shown several times at
+// once with one picture set. Call after BrmSpriteInit, before loading.
+void BrmSpriteShareTiles(BrmSprite* s);
 // Tiles and palette (the family's first): load when missing; release.
 void BrmSpriteLoadTiles(BrmSprite* s);
 void BrmSpriteLoadPalette(BrmSprite* s);

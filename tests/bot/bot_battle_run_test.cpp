@@ -10,6 +10,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 #include "temp_dir.h"
 #include "test_cart.h"
 
@@ -54,7 +55,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     EXPECT_EQ(CountBefore(log, " battle phase 3\n", won), 0) << "never defeated";
     Shot fight = ReadShot(dir.path, 1900);
     ASSERT_GT(fight.w, 0);
-    EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+    ExpectArmourBossBattleShows(fight, "the boss's battle");
 }
 
 // Where the acid gauge shows, a player who knows the weapon's sleight stocks

@@ -87,7 +87,7 @@ int StatusFrame(const std::string& log, const std::string& part) {
 }
 
 TEST_F(BotRun, PlaysARoomAndABattle) {
-    ChildResult r = Run("5:nosuchcommand,10:room:10101", ShotFrames(60, 3100, 20), 3100);
+    ChildResult r = Run("5:nosuchcommand,10:room:10101", "40," + ShotFrames(60, 3100, 20), 3100);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused"});
@@ -124,14 +124,16 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     const int inRoom1 = StatusFrame(log, " mode Mode_MapFld cards 0 floor 1 room 1 ");
     ASSERT_GT(inRoom0, 0);
     ASSERT_GT(inRoom1, inRoom0) << "the card paid, the new room in the status line";
-    // Pictures in the first room, in the new room and in the battle.
-    Shot room = ReadShot(dir.path, inRoom0);
+    // Pictures in the first room (at frame 40, while the player walks to its
+    // door: the door's scene covers it from the first status line on), in the
+    // new room and in the battle.
+    Shot room = ReadShot(dir.path, 40);
     Shot room1 = ReadShot(dir.path, inRoom1);
     Shot fight = ReadShot(dir.path, ShotAtOrAfter(battle + 200));
     ASSERT_GT(room.w, 0);
     ASSERT_GT(fight.w, 0);
     ASSERT_GT(room1.w, 0);
-    EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
+    ExpectRoomShows(room, "the first room");
     ExpectBattleShows(fight, "the battle");
     // The cartridge's own catalogue was found and its art is what the ring shows.
     EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
@@ -275,9 +277,9 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
     ASSERT_LE(field, 11300) << "the room's picture is among the shots";
-    Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 40));
+    Shot room = ReadShot(dir.path, ShotAtOrAfter(field + 20));  // before the world's logo darkens it
     ASSERT_GT(room.w, 0);
-    EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
+    ExpectRoomShows(room, "the first field room");
     // The panel under its tutorial message is in the shot (in the wide view
     // it has a layer of its own above the darkened room).
     const int message = atoi(After(After(log, "tutorial message 96 "), "(frame ").c_str());
@@ -302,7 +304,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_LE(message, 12980) << "the panel is among the shots";
     Shot panel = ReadShot(dir.path, ShotAtOrAfter(message + 1));
     ASSERT_GT(panel.w, 0);
-    EXPECT_GE(DistinctColours(panel, 0, panel.w), 3u) << "the panel shows";
+    ExpectMapSelectPanelShows(panel, "the map-card panel under the tutorial message");
     // The room behind the first door while the player walks it (a status
     // line every 300 frames), and again after the story's battle.
     int inRoom1 = -1;
@@ -316,7 +318,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_LE(inRoom1, 19000) << "the room is among the shots";
     Shot next = ReadShot(dir.path, inRoom1);
     ASSERT_GT(next.w, 0);
-    EXPECT_GE(DistinctColours(next, 0, next.w), 3u) << "the room behind the door shows";
+    ExpectRoomShows(next, "the room behind the door");
     const int back = ModeFrameAfter(log, "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ");
     ASSERT_GT(back, 13000);
     ASSERT_LE(back, 22900) << "the room is among the shots";
@@ -329,13 +331,13 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_LE(boss, 31600) << "the battle is among the shots";
     Shot fight = ReadShot(dir.path, (boss + 200 + 199) / 200 * 200);
     ASSERT_GT(fight.w, 0);
-    EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the boss battle shows";
+    ExpectArmourBossBattleShows(fight, "the boss battle");
     const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
     ASSERT_GT(hall, 44000);
     ASSERT_LE(hall, 63500) << "the hall is among the shots";
     Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
     ASSERT_GT(floorHall.w, 0);
-    EXPECT_GE(DistinctColours(floorHall, 0, floorHall.w), 3u) << "the next floor's entrance hall shows";
+    ExpectHallShows(floorHall, "the next floor's entrance hall");
     // The stair in one of the hall's shots before the player leaves it (the
     // save menu or the walk out can hide it in others).
     int stairShown = -1;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "brm/brm_state.h"
+#include "brm_art.h"
 #include "brm_cart.h"
 #include "field_run.h"
 #include "shot_checks.h"
@@ -17,6 +18,7 @@
 #include "game_state.h"
 #include "map/map_floor.h"
 #include "resume_save.h"
+#include "screen_art_cart.h"
 #include "synthetic_cart.h"
 #include "temp_dir.h"
 
@@ -28,6 +30,7 @@ struct BrmRun : testing::Test {
         SyntheticCart cart;
         PutBrmCart(cart);
         PutFieldSprites(cart);
+        PutScreenArt(cart);  // the title's, on the way to RESUME
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
     ChildOptions Options() {
@@ -36,10 +39,14 @@ struct BrmRun : testing::Test {
         o.timeoutSeconds = 60;
         return o;
     }
-    // The world's own error lines (other screens' art is not on this cartridge).
+    // The world's own error lines, and from its start the animations' (the
+    // developer menu's art is not on this cartridge).
     static void ExpectNoErrorLine(const std::string& log) {
         for (const char* error : {"bramble: ", "table 0920", "CRASH"})
             EXPECT_EQ(log.find(error), std::string::npos) << error << "\n" << log;
+        const size_t world = log.find("mode: mode_bramble");
+        ASSERT_NE(world, std::string::npos) << log;
+        EXPECT_EQ(log.find("anim: ", world), std::string::npos) << log;
     }
 };
 
@@ -159,12 +166,14 @@ TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
 
 // After the wagon sank, in the cabbage field: the bear walks there and trips
 // at the field's odds (one in two; one in 128 elsewhere), drawn beside the
-// player's swipes, without an error line.
-TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsWithoutAnError) {
+// player's swipes; Burrow, away at his patch, goes his round (harvest, the
+// sack out, back, harvest again) and his cabbages are thrown across the field
+// while the view is on it (the mode starts at frame 889), without an error line.
+TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsBurrowHarvestsAndCabbagesFlyWithoutAnError) {
     WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0}, 1u << BRM_EVENT_WAGON);
     ChildOptions o = Options();
     o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";
-    o.env["TAVRO_SHOTS"] = "1000,1100,1200,1300,2900";
+    o.env["TAVRO_SHOTS"] = "1000,1050,1100,1150,1200,1300,2900";
     o.env["TAVRO_QUIT"] = "3000";
     ChildResult r = RunChild(TavroPath(), o);
     ExpectCleanExit(r);
@@ -172,11 +181,12 @@ TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsWithoutAnError) {
     ExpectInOrder(log, {"mode: mode_bramble arg 1\n", "trace: bramble enter 1\n",
                         "trace: bramble player at (2740, 1420)\n", "trace: bramble bear at (2740, 1420)\n",
                         "trace: bramble bear walk\n", "trace: bramble bear trip\n", "trace: bramble player swipe"});
-    int trips = 0;
-    for (size_t at = log.find("trace: bramble bear trip\n"); at != std::string::npos;
-         at = log.find("trace: bramble bear trip\n", at + 1))
-        trips++;
-    EXPECT_GE(trips, 2) << "the field's odds";
+    auto count = [&log](const std::string& line) {
+        int n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) n++;
+        return n;
+    };
+    EXPECT_GE(count("trace: bramble bear trip\n"), 2) << "the field's odds";
     ExpectNoErrorLine(log);
     // The bear's own colours (his first palette) in the shots while he walks.
     std::vector<uint32_t> bear;
@@ -190,6 +200,17 @@ TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsWithoutAnError) {
         most = std::max(most, PixelsOf(s, WholeShot(s), bear));
     }
     EXPECT_GE(most, 200) << "the bear drawn";
+    ExpectInOrder(log, {"mode: mode_bramble arg 1\n", "trace: bramble burrow carries the sack\n",
+                        "trace: bramble burrow walks back\n", "trace: bramble burrow carries the sack\n"});
+    // Cabbages while the view is on the field (one each 40 frames), and one
+    // drawn (a 16 px square of its family's colour) as it crosses the view.
+    EXPECT_GE(count("trace: bramble cabbage thrown\n"), 2) << log;
+    long cabbage = 0;
+    for (int f : {1050, 1100, 1150}) {
+        const Shot s = ReadShot(dir.path, f);
+        cabbage = std::max(cabbage, PixelsOf(s, WholeShot(s), {Shown(BrmFriendCartColour(BRM_FAMILY_CABBAGE))}));
+    }
+    EXPECT_GE(cabbage, 200) << "a cabbage drawn";
     EXPECT_GT(ColoursIn(dir.File("shot_02900.bmp")), 4u);
 }
 

@@ -11,6 +11,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ TEST_F(DoorRun, AStruckDoorMakesTheRoomBehindItAndThePlayerWalksIn) {
     // The panel covers the picture: its middle is one colour band of BG1's
     // panel tiles with the row of cards; the value view differs from it.
     EXPECT_GT(Differences(room, kinds, 0, 0), long(room.px.size() / 2)) << "the panel is up";
-    EXPECT_GE(DistinctColours(kinds, 0, 240), 4u);
+    ExpectMapSelectPanelShows(kinds, "the panel of kinds");
     EXPECT_GT(Differences(kinds, values, 0, 0), long(kinds.px.size() / 20)) << "the value view";
-    EXPECT_GE(DistinctColours(next, 0, 240), 3u) << "the new room shows";
+    ExpectRoomShows(next, "the new room");
     EXPECT_GT(Differences(room, next, 0, 0), long(room.px.size() / 10));
 }
 

@@ -11,6 +11,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(FieldRun, EnemyTouchStartsTheBattleAndTheRoomComesBack) {
     Shot before = ReadShot(dir.path, 40), back = ReadShot(dir.path, backFrame);
     ASSERT_EQ(before.w, 240);
     ASSERT_EQ(back.w, 240);
-    EXPECT_GE(DistinctColours(back, 0, back.w), 3u);
+    ExpectRoomShows(back, "the room after the battle");
     EXPECT_LT(LeastDifferencesWithinAPixel(before, back), long(before.px.size() / 100));
 }
 

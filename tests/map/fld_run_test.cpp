@@ -9,6 +9,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(FieldRun, ARoomPlaysAndABattleReturnsToIt) {
     ASSERT_EQ(start.w, 240);
     ASSERT_EQ(moved.w, 240);
     ASSERT_EQ(back.w, 240);
-    EXPECT_GE(DistinctColours(start, 0, start.w), 3u) << "the room shows";
+    ExpectRoomShows(start, "the room");
     EXPECT_GT(Differences(start, moved, 0, 0), long(start.px.size() / 10)) << "the background moved with the camera";
     // The camera's dead zone leaves it up to 1.6 pixels short of its target
     // before the battle, and it snaps onto the target after it: the same
@@ -79,8 +80,8 @@ TEST_F(FieldRun, TheRoomFillsAWideWindow) {
     ASSERT_EQ(a.w, b.w);
     int margin = (a.w - 240) / 2;
     // The margins beside the GBA picture show the room's tiles, and move with it.
-    EXPECT_GE(DistinctColours(a, 0, margin), 2u);
-    EXPECT_GE(DistinctColours(a, a.w - margin, a.w), 2u);
+    for (PixelBox side : {PixelBox{0, 0, margin, a.h}, PixelBox{a.w - margin, 0, a.w, a.h}})
+        EXPECT_GE(RoomArtPixels(a, side), long(side.w()) * side.h() / 2) << "the margin " << Describe(side);
     long marginDiff = 0;
     for (int y = 0; y < a.h; y++)
         for (int x = 0; x < margin; x++) marginDiff += a.at(x, y) != b.at(x, y);

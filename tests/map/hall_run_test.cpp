@@ -10,6 +10,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 #include "hall_art_cart.h"
 #include "map_hall_art.h"
 
@@ -54,11 +55,9 @@ TEST_F(FieldRun, TheExitHallsStairLeadsToTheNextFloorsEntranceHall) {
     EXPECT_EQ(log.find("trace: floor next", log.find("trace: floor next") + 1), std::string::npos);
     // The three halls show their block maps (the checker of two tiles and the
     // band), and the room between them shows.
-    for (int frame : {50, 390, 470, 570}) {
-        Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 3u) << frame;
-    }
+    for (int frame : {50, 390, 570})
+        ExpectHallShows(ReadShot(dir.path, frame), "the hall at frame " + std::to_string(frame));
+    ExpectRoomShows(ReadShot(dir.path, 470), "the room at frame 470");
 }
 
 TEST_F(FieldRun, AnEntranceHallShowsTheFloorBannerThenThePartyMembers) {

@@ -11,6 +11,8 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "map_menu_cart.h"
+#include "shot_checks.h"
 #include "save.h"
 
 namespace {
@@ -65,7 +67,18 @@ TEST_F(MenuRun, PauseMenuOverTheDarkenedRoomAndTheQuickSave) {
     for (int y = 130; y < 145; y++)
         for (int x = 60; x < 100; x++, total++) darker += luma(menu.at(x, y)) < luma(before.at(x, y));
     EXPECT_GT(darker, total / 2) << "the room is darkened";
-    EXPECT_GE(DistinctColours(menu, 0, menu.w), 6u) << "panels over the room";
+    // The menu's pieces over the room, each in its group's colour.
+    const struct {
+        const char* what;
+        int group;
+    } pieces[] = {{"the bars", kMapMenuBarGroup},
+                  {"the title", kMapMenuTitleGroup},
+                  {"the character window", kMapMenuCharaWindowGroup},
+                  {"the status", kMapMenuStatusGroup},
+                  {"the deck panel", kMapMenuPanelGroup},
+                  {"the command list", kMapMenuListGroup}};
+    for (const auto& p : pieces)
+        EXPECT_GE(PixelsOf(menu, WholeShot(menu), {Shown(kMapMenuPanelColours[p.group + 1])}), 256) << p.what;
 }
 
 TEST_F(MenuRun, CancelledQuickSaveWritesNothing) {

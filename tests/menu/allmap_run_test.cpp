@@ -24,6 +24,7 @@
 #include "pipwick_cart.h"
 #include "player_progression.h"
 #include "save.h"
+#include "shot_checks.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
         ASSERT_GT(s.w, 0) << frame;
         EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
     }
+    const Shot map = ReadShot(dir.path, 150);
+    EXPECT_GE(PixelsOf(map, WholeShot(map), {Shown(kAllmapCursorColour)}), 16 * 16) << "the cursor on the map";
 }
 
 TEST_F(AllmapRun, StartFadesStraightBackToTheField) {

@@ -15,6 +15,7 @@
 #include "btl_run.h"
 #include "child_process.h"
 #include "field_run.h"
+#include "shot_checks.h"
 #include "temp_dir.h"
 #include "test_cart.h"
 
@@ -85,15 +86,8 @@ TEST(ArmourBossRoad, FallsUncappedToANewGamesPlayerInOneTry) {
     printf("armour boss uncapped: fell at frame %d, %d hits taken, %d cures\n",
            at == std::string::npos ? -1 : atoi(log.c_str() + at + 6), hits.all,
            Count(log, "keldan card action move 22 "));
-    // The fight shows, the boss's limbs (drawn as the test cartridge's
-    // magenta squares, 16 px a side) among it: two or more at least.
-    Shot fight = ReadShot(dir.path, kShotFrame);
-    ASSERT_GT(fight.w, 0);
-    EXPECT_GE(DistinctColours(fight, 0, fight.w), 16u);
-    long limbs = 0;
-    for (uint32_t p : fight.px)
-        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) > 200) limbs++;
-    EXPECT_GE(limbs, 2 * 16 * 16);
+    // The fight shows, the boss's limbs among it.
+    ExpectArmourBossBattleShows(ReadShot(dir.path, kShotFrame), "the armour boss's battle");
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // can share the plain measures.
 #include "btl_cart.h"
 #include "btl_keldan_cart.h"
+#include "bos_ga_cart.h"
+#include "door_cart.h"
 #include "field_cart.h"
+#include "hall_cart.h"
 #include "shot_checks.h"
 #include "typeface_font.h"
 
@@ -46,6 +49,11 @@ long RoomArtPixels(const Shot& s, PixelBox b) {
 }
 long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 16, CartStageColour)); }
 long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(0, 1, CartPlayerColour)); }
+long MapSelectPanelPixels(const Shot& s, PixelBox b) {
+    return PixelsOf(s, b,
+                    {Shown(DoorCartColour(kMapSelectPanelSeed, 3)), Shown(DoorCartColour(kMapSelectPanelSeed, 4))});
+}
+long HallArtPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 15, HallCartColour)); }
 
 namespace {
 
@@ -61,9 +69,25 @@ void ExpectRoomShows(const Shot& s, const std::string& what) {
     ExpectCartArtHalfCovered(s, RoomArtPixels(s, kWholeShot), what, "the room's tiles");
 }
 
+void ExpectMapSelectPanelShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, MapSelectPanelPixels(s, kWholeShot), what, "the map-card panel's stripes");
+}
+
+void ExpectHallShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, HallArtPixels(s, kWholeShot), what, "the hall's stones");
+}
+
 void ExpectBattleShows(const Shot& s, const std::string& what) {
     ExpectCartArtHalfCovered(s, StagePixels(s, kWholeShot), what, "the stage");
     if (s.w) {
         EXPECT_GE(BattlePlayerPixels(s, kWholeShot), 256) << what << ": the player's figure";
+    }
+}
+
+void ExpectArmourBossBattleShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, PixelsOf(s, kWholeShot, {Shown(kBosGaStageColour)}), what, "the armour boss's stage");
+    if (s.w) {
+        EXPECT_GE(BattlePlayerPixels(s, kWholeShot), 256) << what << ": the player's figure";
+        EXPECT_GE(PixelsOf(s, kWholeShot, {Shown(kBosGaColour)}), 2 * 16 * 16) << what << ": the boss's limbs";
     }
 }

@@ -90,17 +90,27 @@ uint32_t Shown(uint16_t bgr555);
 long RoomArtPixels(const Shot& s, PixelBox b);
 long StagePixels(const Shot& s, PixelBox b);
 long BattlePlayerPixels(const Shot& s, PixelBox b);
+// The map-card selection's panel (door_cart.h).
+long MapSelectPanelPixels(const Shot& s, PixelBox b);
+// A hall's stones, rail, stairs and moss (hall_cart.h).
+long HallArtPixels(const Shot& s, PixelBox b);
 
 // Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
 // squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
 // another (also while a fade dims them).
 int HallStairLandings(const Shot& s, PixelBox b = kWholeShot);
 
-// The shot shows the test cartridge's generated field room or a battle: its
-// art covers at least half the shot (the battle's stage with the player's
-// figure, 256 pixels or more, on it). Failures name `what`.
+// The shot shows the test cartridge's generated field room, a hall or a
+// battle: its art covers at least half the shot (the battle's stage with the
+// player's figure, 256 pixels or more, on it). Failures name `what`.
 void ExpectRoomShows(const Shot& s, const std::string& what);
+void ExpectHallShows(const Shot& s, const std::string& what);
+// The map-card selection's panel covers at least half the shot.
+void ExpectMapSelectPanelShows(const Shot& s, const std::string& what);
 void ExpectBattleShows(const Shot& s, const std::string& what);
+// The armour boss's battle (bos_ga_cart.h): its own stage over half the shot,
+// the player's figure and two or more of the boss's limbs (16 px squares).
+void ExpectArmourBossBattleShows(const Shot& s, const std::string& what);
 
 // Pixels within `b` whose colour is one of `colours`.
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);

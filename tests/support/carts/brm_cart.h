@@ -55,6 +55,10 @@ constexpr uint16_t kBrmBrambleCartStumpJumpFrameTime = 8;
 constexpr uint16_t kBrmLureCartFrameTime = 2;
 constexpr uint16_t kBrmPileCartHitFrames = 3;
 
+// The one colour a friend's or prop's family shows (its four graphics are
+// alike): colour 1 + family % 15 of its palette, green with that much red.
+constexpr uint16_t BrmFriendCartColour(uint32_t family) { return uint16_t(0x03E0 | (1 + family % 15)); }
+
 // Colour i (1-15) of Bramble's palette p (BGR555).
 constexpr uint16_t BrmBrambleCartColour(uint32_t p, uint32_t i) {
     return uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF);

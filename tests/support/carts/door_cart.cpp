@@ -53,8 +53,7 @@ void Fill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t byte) {
 }
 
 void PutPalette(SyntheticCart& cart, uint32_t at, uint32_t colours, uint16_t seed) {
-    for (uint32_t i = 0; i < colours; i++)
-        cart.Put16(at + 2 * i, uint16_t(i % 16 ? (seed * (i + 3) * 0x0421u) & 0x7FFF : 0));
+    for (uint32_t i = 0; i < colours; i++) cart.Put16(at + 2 * i, DoorCartColour(seed, i));
 }
 
 void PutDoors(SyntheticCart& cart) {
@@ -113,7 +112,7 @@ void PutSelection(SyntheticCart& cart) {
         for (uint32_t i = 0; i < 1024; i++)
             cart.Put16(map + 2 * i,
                        uint16_t(i / 32 >= 4 && i / 32 < 18 ? (12 << 12) | (map == MAP_SELECT_MAP ? 1 : 2) : 0));
-    PutPalette(cart, MAP_SELECT_BG_PALETTES, 16, 3);
+    PutPalette(cart, MAP_SELECT_BG_PALETTES, 16, kMapSelectPanelSeed);
     PutPalette(cart, MAP_SELECT_BG_PALETTES2, 32, 5);
     PutPalette(cart, MAP_SELECT_GRID_PALETTES, 96, 9);
     for (uint32_t d = 0; d < 10; d++)

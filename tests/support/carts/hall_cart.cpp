@@ -126,6 +126,8 @@ std::vector<uint8_t> Block(int layer, int index, int slot = 0, const std::vector
 
 }  // namespace
 
+uint16_t HallCartColour(int i) { return i >= 0 && i < 16 ? kColours[i] : 0; }
+
 uint32_t HallRecordAddr(int hall) { return kRecords[hall]; }
 
 // One 16 x 16 frame of colour 2, looping.

@@ -23,5 +23,7 @@ constexpr int32_t kHallSpawnX = 0x18000, kHallSpawnY = 0x14000;    // (384, 320)
 constexpr uint8_t kHallGimmickKinds[2] = {3, 7};
 constexpr uint16_t kHallSong = 27;
 
+// Colour i (0-15) of the halls' palette (BGR555; 0 is clear).
+uint16_t HallCartColour(int i);
 uint32_t HallRecordAddr(int hall);
 void PutHallRecords(SyntheticCart& cart);

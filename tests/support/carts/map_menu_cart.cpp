@@ -56,10 +56,9 @@ void PutMapMenuArt(SyntheticCart& cart) {
     uint32_t sheet = AssetAddr(ASSET_MAP_MENU_SPRITE_TILES);
     for (uint32_t t = 0; t < 128; t++)
         for (uint32_t b = 0; b < 32; b++) cart.Put8(sheet + t * 32 + b, uint8_t(0x11 * (t / kGroupTiles + 1)));
-    static const uint16_t kPanel[9] = {0, 0x7C00, 0x03FF, 0x7FE0, 0x001F, 0x03E0, 0x7C1F, 0x4210, 0x7FFF};
     for (uint32_t i = 0; i < 9; i++) {
-        cart.Put16(AssetAddr(ASSET_MAP_MENU_PALETTES) + 2 * i, kPanel[i]);
-        cart.Put16(AssetAddr(ASSET_MAP_MENU_PALETTES) + 32 + 2 * i, uint16_t(kPanel[i] ^ 0x2108));
+        cart.Put16(AssetAddr(ASSET_MAP_MENU_PALETTES) + 2 * i, kMapMenuPanelColours[i]);
+        cart.Put16(AssetAddr(ASSET_MAP_MENU_PALETTES) + 32 + 2 * i, uint16_t(kMapMenuPanelColours[i] ^ 0x2108));
     }
     for (uint32_t d = 0; d < 10; d++)
         for (uint32_t b = 0; b < 32; b++)
@@ -67,10 +66,10 @@ void PutMapMenuArt(SyntheticCart& cart) {
 
     uint32_t bar = Bar(cart);
     PutTable(cart, ASSET_MAP_MENU_BARS_FRAMES, {bar, bar});
-    uint32_t title = Block(cart, 2);
+    uint32_t title = Block(cart, kMapMenuTitleGroup);
     PutTable(cart, ASSET_MAP_MENU_TITLE_FRAMES, {title, title, title, title, title});
-    PutTable(cart, ASSET_MAP_MENU_CHARA_WIN_FRAMES, {Block(cart, 3, SQUARE, 2)});
-    uint32_t status = Block(cart, 4);
+    PutTable(cart, ASSET_MAP_MENU_CHARA_WIN_FRAMES, {Block(cart, kMapMenuCharaWindowGroup, SQUARE, 2)});
+    uint32_t status = Block(cart, kMapMenuStatusGroup);
     uint32_t digits = PutFrame(cart, {{0, 16, WIDE, 0, 0},
                                       {16, 16, WIDE, 0, 2},
                                       {32, 16, WIDE, 0, 4},
@@ -78,7 +77,7 @@ void PutMapMenuArt(SyntheticCart& cart) {
                                       {0, 24, WIDE, 0, 8},
                                       {16, 24, WIDE, 0, 10},
                                       {32, 24, WIDE, 0, 12}});
-    uint32_t panel = Block(cart, 5);
+    uint32_t panel = Block(cart, kMapMenuPanelGroup);
     for (AssetId id : {ASSET_MAP_MENU_KELDAN_STATUS_FRAMES, ASSET_MAP_MENU_DORRAN_STATUS_FRAMES})
         for (uint32_t lang = 0; lang < 5; lang++) {
             uint32_t at = AssetAddr(id) + lang * 16;
@@ -87,7 +86,7 @@ void PutMapMenuArt(SyntheticCart& cart) {
             cart.Put32(at + 8, panel);
             cart.Put32(at + 12, panel);
         }
-    uint32_t list = Block(cart, 6, SQUARE, 2);
+    uint32_t list = Block(cart, kMapMenuListGroup, SQUARE, 2);
     for (uint32_t i = 0; i < 40; i++) cart.Put32(AssetAddr(ASSET_MAP_MENU_COMMANDS_FRAMES) + 4 * i, list);
     for (uint32_t i = 0; i < 7; i++)
         cart.Put32(AssetAddr(ASSET_MAP_MENU_COMMAND_HIGHLIGHT_FRAMES) + 4 * i,

@@ -111,7 +111,7 @@ void PutAllmapArt(SyntheticCart& cart) {
     cart.Put32(AssetAddr(ASSET_ALLMAP_CURSOR_FRAMES), PutFrame(cart, {{0, 0, 0, 1, 0}}));
     PutOneFrameAnims(cart, AssetAddr(ASSET_ALLMAP_CURSOR_FRAMES), 1);
     PutPalette(cart, AssetAddr(ASSET_ALLMAP_OBJ_PALETTE), 0x7FFF);
-    cart.Put16(AssetAddr(ASSET_ALLMAP_OBJ_PALETTE) + 4, 0x03FF);
+    cart.Put16(AssetAddr(ASSET_ALLMAP_OBJ_PALETTE) + 4, kAllmapCursorColour);
     cart.Put16(AssetAddr(ASSET_ALLMAP_OBJ_PALETTE) + 6, 0x7C00);
     FillTiles(cart, AssetAddr(ASSET_ALLMAP_PUSHA_TILES), 128, 3);
     cart.Put32(AssetAddr(ASSET_ALLMAP_PUSHA_FRAMES), PutFrame(cart, {{0, 0, 0, 1, 0}}));

@@ -8,3 +8,5 @@ void PutFieldMenuScreensArt(SyntheticCart& cart);
 // Colour indices the banner and the arrows are filled with.
 constexpr int kMenuBannerInk = 3;
 constexpr int kMenuArrowInk = 5;
+// The all-map's cursor (a 16 x 16 sprite) and door arrows: colour 2 of its sprite palette.
+constexpr uint16_t kAllmapCursorColour = 0x03FF;
