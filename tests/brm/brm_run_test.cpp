@@ -39,14 +39,16 @@ struct BrmRun : testing::Test {
         o.timeoutSeconds = 60;
         return o;
     }
-    // The world's own error lines, and from its start the animations' (the
-    // developer menu's art is not on this cartridge).
+    // The world's own error lines, and the animations' while the world runs
+    // (the developer menu's art and the events' portraits are not on this
+    // cartridge).
     static void ExpectNoErrorLine(const std::string& log) {
         for (const char* error : {"bramble: ", "table 0920", "CRASH"})
             EXPECT_EQ(log.find(error), std::string::npos) << error << "\n" << log;
         const size_t world = log.find("mode: mode_bramble");
         ASSERT_NE(world, std::string::npos) << log;
-        EXPECT_EQ(log.find("anim: ", world), std::string::npos) << log;
+        const size_t event = log.find("story: event ", world);
+        EXPECT_GE(log.find("anim: ", world), event) << log;
     }
 };
 
