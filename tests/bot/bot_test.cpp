@@ -520,7 +520,7 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
         uint32_t frame = c.frame;
         if (c.prize != NONE) {
-            PortBotPrize(20 << 8, 56 << 8, 4 << 8);  // walked to at (20, 56) on ground 4
+            PortBotPrize(20, 56, 4);  // walked to at (20, 56) on ground 4
             frame += PortFrameCount();
         }
         testing::internal::CaptureStderr();
@@ -578,7 +578,7 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     uint32_t first = 0;
     for (int i = 0; i < 1000; i++, f++) {
         SwayAtCell23(f);
-        PortBotPrize(20 << 8, 56 << 8, 4 << 8);
+        PortBotPrize(20, 56, 4);
         const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
         if (keys != LEFT && !first) first = uint32_t(i);
     }

@@ -47,9 +47,9 @@ const PortBotPoint* PortBotStrikeList(uint32_t frame, int* count) {
 void PortBotSavePoint(FldPos* pos) { sBot.savePoint = pos; }
 
 void PortBotPrize(int x, int y, int ground) {
-    sBot.prizeX = x >> 8;
-    sBot.prizeY = y >> 8;
-    sBot.prizeZ = ground >> 8;
+    sBot.prizeX = x;
+    sBot.prizeY = y;
+    sBot.prizeZ = ground;
     sBot.prizeFrame = PortFrameCount();
     sBot.prizeSeen = 1;
 }
