@@ -2,8 +2,10 @@
 // cells): a door sought across the whole room, the room's cells fetched and
 // a search begun afresh every frame (its budget of cells spent, the rest
 // left to the next frames), a frame that goes on with a search, and one
-// that follows a path found. Goal: under 50 µs a frame. The whole search in
-// one go, twice (the most the search costs unspread), for comparison.
+// whose search is over (the door is shut in: no way, nor up a wall by its
+// ledge, that search's answer kept). Goal: under 50 µs a frame, under 10 µs
+// once the way is known. The whole search in one go, twice (the most the
+// search costs unspread), for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,6 +64,7 @@ void SeekAcrossTheRoom() {
 uint32_t NextFrame(uint32_t* frame) {
     if (*frame % 150 == 0) ++*frame;                                     // not the log frames
     gPortBot.noProgress = gPortBot.doorSince = gPortBot.doorFrames = 0;  // never give the door up
+    gPortBot.stillSince = 0;                                             // nor stop for a road standing still
     return (*frame)++;
 }
 

@@ -2143,6 +2143,30 @@ TEST(BotNextCell, ASearchSpreadOverFrames) {
     ForgetPaths();
 }
 
+// A whole search's kept answer holds only for the same ends, jump and
+// cells: any of them changed is searched afresh.
+TEST(BotNextCell, AKeptAnswerHoldsForTheSameEndsJumpAndCells) {
+    static PortBotGrid g;
+    ForgetPaths();
+    MakeGrid(&g, {"55", "##", "##", "##", "##", ".."});  // a wall only a ledge climb takes
+    int nx = -1, ny = -1, jump = 0, steps = 0;
+    SetJumpRise(kLedgeRise);
+    ASSERT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, &steps), 1);
+    EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << "up onto the wall top";
+    EXPECT_EQ(steps, 1);
+    SetJumpRise(0);
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "another jump";
+    SetJumpRise(kLedgeRise);
+    EXPECT_EQ(NextCellKept(g, 1, 5, 0, 0, &nx, &ny, &jump), 1) << "another start";
+    EXPECT_EQ(nx * 100 + ny * 10 + jump, 101);
+    g.cells[0].walkable = g.cells[1].walkable = 0;
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "other cells: the wall top gone";
+    g.cells[0].walkable = g.cells[1].walkable = 1;
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 1) << "as they were";
+    SetJumpRise(0);
+    ForgetPaths();
+}
+
 // The second character's jump climbs a 64 px wall the first one's does
 // not, and a jump whose fall catches the ledge one of 80 px; a search kept
 // for one jump is not the answer for the other.

@@ -262,6 +262,10 @@ int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, i
 // search's result is kept (the last two), asked again it costs no search.
 int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
                    int* steps = nullptr);
+// NextCell whose answers are kept (the last four): asked again with the
+// same ends and cells (and jump) it costs no search.
+int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
+                 int* steps = nullptr);
 // The highest wall the searches' jumps climb until set again (at least the
 // first character's, which is also the default).
 void SetJumpRise(int pixels);

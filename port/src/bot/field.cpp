@@ -1061,7 +1061,7 @@ int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (!f.field.highJump) return 0;
     PortBot::SetJumpRise(PortBot::kHighJumpRise);
-    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    const int path = PortBot::NextCellKept(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
     PortBot::SetJumpRise(0);
     if (path > 0 && gPortBot.highJumpRoom != room) {
         gPortBot.highJumpRoom = room;
@@ -1076,7 +1076,7 @@ int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* 
 // kLedgeRise), with one log line as another room needs it.
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     PortBot::SetJumpRise(PortBot::kLedgeRise);
-    const int path = PortBot::NextCell(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    const int path = PortBot::NextCellKept(sGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
     PortBot::SetJumpRise(0);
     if (path > 0 && gPortBot.ledgeRoom != room) {
         gPortBot.ledgeRoom = room;
