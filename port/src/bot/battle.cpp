@@ -10,13 +10,7 @@
 
 namespace {
 
-// clang-format off
-enum : uint16_t {
-    KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT,
-    KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
-    KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
-};
-// clang-format on
+using namespace PortBot::Keys;
 
 // A floor this many pixels higher is jumped at; B is pressed once a cycle
 // and held long enough for a full jump.

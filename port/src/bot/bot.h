@@ -28,6 +28,7 @@ enum : uint16_t {
     PORT_BOT_KEY_A = 0x0001,
     PORT_BOT_KEY_B = 0x0002,
     PORT_BOT_KEY_SELECT = 0x0004,
+    PORT_BOT_KEY_START = 0x0008,
     PORT_BOT_KEY_RIGHT = 0x0010,
     PORT_BOT_KEY_LEFT = 0x0020,
     PORT_BOT_KEY_UP = 0x0040,
@@ -240,6 +241,18 @@ struct PortBotState {
 extern PortBotState gPortBot;
 
 namespace PortBot {
+
+// The keys' short names, for the rules.
+namespace Keys {
+// clang-format off
+enum : uint16_t {
+    KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT, KEY_START = PORT_BOT_KEY_START,
+    KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
+    KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
+};
+// clang-format on
+}  // namespace Keys
+using namespace Keys;
 
 // Jumps: B is pressed once a cycle and held long enough for a full jump.
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;

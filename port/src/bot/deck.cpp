@@ -11,8 +11,6 @@ namespace PortBot {
 
 namespace {
 
-constexpr uint16_t KEY_A = 0x0001, KEY_B = 0x0002, KEY_START = 0x0008, KEY_RIGHT = 0x0010, KEY_LEFT = 0x0020,
-                   KEY_UP = 0x0040, KEY_DOWN = 0x0080, KEY_R = 0x0100, KEY_L = 0x0200;
 constexpr uint16_t kHole = 0xFFFF;
 
 // The walk and the editor's progress, process-wide.

@@ -1,0 +1,408 @@
+// Seeking a door: the door chosen for the visit, given up, walked to along
+// the room's way, dropped to, struck, or walked out through.
+#include "bot/field_rules.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace PortBot {
+
+// Every door the room holds (not sealed) tried afresh and given up twice
+// again with nothing changed (the story, the floor, the cards, the level, a
+// battle), or, with none freed, the doors given up five times a door on the
+// whole (those left out after three tries no more chosen): from then on
+// kStuckWait frames more of that end the walk, with one line that names the
+// room, how to build it again (TAVRO_MAPGEN) and the player's cell. True
+// once the walk has ended.
+bool NoteStuckRoom(const Frame& f, int story, int held) {
+    PortBotState& st = gPortBot;
+    const PortBotField& fl = f.field;
+    if (story != st.progressStory || held != st.progressHeld) {
+        st.progressStory = story, st.progressHeld = held;
+        memset(st.giveUps, 0, sizeof st.giveUps);
+        memset(st.afresh, 0, sizeof st.afresh);
+        st.stuckSince = 0;
+        return false;
+    }
+    if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return false;
+    const bool afresh = st.afresh[fl.room];
+    const int needed = afresh ? PortBot::kStuckGiveUps : PortBot::kStuckGiveUpsUnfreed;
+    int doors = 0, least = 255, all = 0;
+    for (int s = 0; s < 4; s++) {
+        if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
+        const int n = st.giveUps[fl.room][s];
+        least = n < least ? n : least;
+        all += n;
+        doors++;
+    }
+    if (!doors || (afresh ? least < needed : all < needed * doors)) {
+        st.stuckSince = 0;
+        return false;
+    }
+    if (!st.stuckSince) st.stuckSince = f.frame | 1;
+    if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
+    st.stuck = 1;
+    char why[128];
+    snprintf(why, sizeof why,
+             afresh ? "each of its %d doors given up %d times more after they were tried afresh, nothing changed"
+                    : "each of its %d doors given up %d times a door, none freed, nothing changed",
+             doors, needed);
+    StuckLine(f.frame, fl, why);
+    return true;
+}
+namespace {
+
+// A door given up: one log line, its side left for the rest of the visit
+// and counted a failure, and after three the story doors behind it too.
+void GiveUpDoor(const Frame& f, int side) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    const uint32_t frame = f.frame;
+    PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
+            unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
+    st.noProgress = st.detour = 0;
+    st.targetSide = -1;
+    st.skipSides |= uint8_t(1u << side);
+    if (room >= 0 && room < PORT_BOT_ROOMS && st.giveUps[room][side] < 255) st.giveUps[room][side]++;
+    if (side == st.remakeSide) {
+        st.remakeMisses++;
+        PortBot::LeaveRemakeSide(room, side, frame);
+        PortBot::NoteRemakeGivenUp(room, side, frame);
+    }
+    if (room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
+    if (st.triedSide[room][side] < 3) return;
+    const PortBotFloor& floor = Floor();
+    if (!floor.valid) return;
+    const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
+    for (int i = 0; i < count; i++)
+        if (floor.eventDoors[i].side == side && floor.links[room][side] == floor.eventDoors[i].room &&
+            st.eventTried[i] < 255)
+            st.eventTried[i]++;
+}
+}  // namespace
+
+// The door to walk to from here (-1 none): how near it came and how the
+// walk was held counted from now.
+void WalkToDoorAfresh(int side, int pz) {
+    PortBotState& st = gPortBot;
+    st.targetSide = side;
+    st.bestDist = st.doorBest = kFarAway;
+    st.noProgress = st.doorSince = st.doorFrames = 0;
+    st.highest = pz;
+    st.detour = 0;
+}
+namespace {
+
+// The door to walk to with the sides in `skip` left out (a door the room
+// does not hold, or a sealed one, is always left out).
+int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
+    for (int s = 0; s < 4; s++)
+        if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT)
+            skip |= uint8_t(1u << s);
+    PortBotField open = fl;
+    PortBotFloor f = Floor();
+    LeaveOutNoWaySides(fl, &f);
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) skip |= gPortBot.noWaySides[fl.room];
+    for (int s = 0; s < 4; s++) {
+        if (!(skip & (1u << s))) continue;
+        open.doors[s].flags = 0;
+        // Unlinked, the side is no way on and its story door no goal.
+        if (f.valid && fl.room >= 0 && fl.room < PORT_BOT_ROOMS) f.links[fl.room][s] = 255;
+    }
+    return PortBot::ChooseDoor(f, open, fl.room);
+}
+}  // namespace
+
+// The room's door records are this room's: each side that links somewhere
+// names that room. On the first frame of a new room they are still the last
+// room's.
+bool DoorsAreTheRooms(const PortBotField& fl) {
+    const PortBotFloor& f = Floor();
+    if (!f.valid || fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return true;
+    for (int s = 0; s < 4; s++)
+        if (f.links[fl.room][s] != 255 && fl.doors[s].room != f.links[fl.room][s]) return false;
+    return true;
+}
+namespace {
+
+// A door to walk to in this visit, a door given up before freed again
+// when every door of the room has been (and the sides given up for the
+// floor once none is left); none while the records are stale.
+int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
+    PortBotState& st = gPortBot;
+    if (!DoorsAreTheRooms(fl)) return -1;
+    int side = ChooseDoorWithout(fl, st.skipSides);
+    if (side < 0 && st.skipSides) {
+        st.skipSides = 0;
+        side = ChooseDoorWithout(fl, 0);
+    }
+    if (side < 0 && PortBot::TryGivenUpSidesAfresh(Floor(), fl.room, frame)) side = ChooseDoorWithout(fl, 0);
+    if (side >= 0 && st.goalKind != 0) return side;
+    // No goal but a wander left: the doors waiting for cards are tried again.
+    bool waits = false;
+    for (const auto& room : st.cardWait)
+        for (uint8_t w : room) waits = waits || w;
+    if (!waits) return side;
+    PortLog("bot: doors waiting for cards tried again");
+    memset(st.cardWait, 0, sizeof st.cardWait);
+    return ChooseDoorWithout(fl, st.skipSides);
+}
+
+// Frames the path is followed without coming nearer before the detour
+// directions take over (until the player comes nearer again).
+constexpr int kPathStall = 120;
+
+// The floor a door is reached on: its cell's, else the first floor cell
+// around it (a door cell in the wall has none), else `fallback`.
+int DoorFloor(const PortBotGrid& g, int cx, int cy, int fallback) {
+    static constexpr int kAround[9][2] = {{0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (const auto& d : kAround) {
+        const int x = cx + d[0], y = cy + d[1];
+        if (x < 0 || y < 0 || x >= g.cols || y >= g.rows) continue;
+        const PortBotCell& c = g.cells[y * g.cols + x];
+        if (c.walkable) return c.z;
+    }
+    return fallback;
+}
+
+// Walking out: the game looks for the door 8 px ahead of the player, so the
+// walk first lines that point up with the door's cell.
+uint16_t WalkOutKeys(const Frame& f, const PortBotDoorInfo& door, int side) {
+    static constexpr int kAheadX[4] = {7, -7, 7, -7}, kAheadY[4] = {-4, 4, 4, -4};
+    const int ax = f.px + kAheadX[side], ay = f.py + f.pz + kAheadY[side];
+    uint16_t keys = kDoorOut[side];
+    if (ax < door.cellX * 32 + 1)
+        keys = uint16_t((keys & ~KEY_LEFT) | KEY_RIGHT);
+    else if (ax > door.cellX * 32 + 30)
+        keys = uint16_t((keys & ~KEY_RIGHT) | KEY_LEFT);
+    if (ay < door.cellY * 16)
+        keys = uint16_t((keys & ~KEY_UP) | KEY_DOWN);
+    else if (ay > door.cellY * 16 + 15 && (side == 1 || side == 2))
+        keys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+    return keys;
+}
+
+// On an open door's cell (the one it came in by) a step that only leads out
+// (one of the door's outward keys, neither inward one) meets the wall the
+// door stands in, and the game walks the player out through the door: the
+// step is taken into the room instead until the player is off that cell.
+// `underSide` is that door's side, -1 when the player is on no such cell.
+uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
+    if (underSide < 0 || underSide > 3) return keys;
+    const uint16_t out = kDoorOut[underSide], in = kDoorOut[underSide ^ 1];
+    return (keys & out) && !(keys & in) ? in : keys;
+}
+
+// An open door struck again to make its room anew is struck from where the
+// player stands (a step nearer walks out through it). Once its strikes have
+// been given up twice in the visit and the player does not face the door's
+// way (the one of the four it lies most along), a tap that way comes before
+// each strike (one log line).
+constexpr int kRemakeMissesToTurn = 2;
+
+uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
+    PortBotState& st = gPortBot;
+    const uint32_t m = f.frame % 12;
+    st.remakeReached = 1;
+    const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
+    const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
+    // Tries given up in this visit, or on the floor over short visits.
+    const int room = f.field.room;
+    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && st.cards <= st.remakeFailCards
+                                ? st.remakeFails[room][side]
+                                : 0;
+    const int misses = st.remakeMisses > floorMisses ? st.remakeMisses : floorMisses;
+    if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
+    if (!st.remakeTurned) {
+        PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
+                f.field.room, side, misses);
+        st.remakeTurned = 1;
+    }
+    constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
+    return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
+}
+
+// An open door one cell off on a floor lower than the player's (a drop of
+// up to a full jump's rise), where the search, content to stand beside the
+// door's cell, leaves the player there or leads it up a wall: the wall
+// between the two floors stands in the way, so the door's cell is dropped to
+// from the floor straight above it in its column (walked to, then walked
+// off toward the door), a drop the path asked for. One log line a visit; at
+// most kDropToDoorFrames frames a visit, and over once on the door's floor.
+constexpr int kDropToDoorFrames = 900, kDropToDoorMost = 48;
+
+// The floor cell up the door's column a walk off lands from on the door's
+// cell (nothing walkable between, about as many rows above as it is
+// higher); -1 without one.
+int DropCellAbove(const PortBotGrid& g, int cx, int cy, int doorZ) {
+    for (int r = cy - 1; r >= 0 && r >= cy - 20; r--) {
+        int z = 0, flags = 0;
+        if (!PortBot::CellFloor(g, cx, r, &z, &flags)) continue;
+        const int drop = doorZ - z;
+        return drop > kFallNoticed && Abs((cy - r) * 16 - drop) <= 32 ? r * g.cols + cx : -1;
+    }
+    return -1;
+}
+
+bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int ny, int jump, uint16_t* keys) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    int doorZ = 0, doorFlags = 0;
+    if (!(door.flags & PORT_BOT_DOOR_OPEN) || side == st.remakeSide || st.dropToDoor >= kDropToDoorFrames ||
+        !PortBot::CellFloor(g, door.cellX, door.cellY, &doorZ, &doorFlags)) {
+        st.dropCell = -1;
+        return false;
+    }
+    if (st.dropCell >= 0 && st.dropSide == side && !f.field.airborne && Abs(doorZ - f.pz) <= kFallNoticed)
+        st.dropCell = -1;  // on the door's floor: the walk out takes over
+    if (st.dropCell < 0 || st.dropSide != side) {
+        st.dropCell = -1;
+        if (f.field.airborne || (door.cellX == f.cellX && door.cellY == f.cellY) || Abs(door.cellX - f.cellX) > 1 ||
+            Abs(door.cellY - f.cellY) > 1 || !(jump || (nx == f.cellX && ny == f.cellY)))
+            return false;
+        const int drop = doorZ - f.pz;
+        if (drop <= kFallNoticed || drop > kDropToDoorMost) return false;
+        st.dropCell = DropCellAbove(g, door.cellX, door.cellY, doorZ);
+        st.dropSide = side;
+        if (st.dropCell < 0) return false;
+        if (st.dropToDoor == 0)
+            PortLog("bot: frame %u door side %d of room %d lies %d px below cell %d,%d: dropped to from cell %d,%d",
+                    unsigned(f.frame), side, f.field.room, drop, f.cellX, f.cellY, st.dropCell % g.cols,
+                    st.dropCell / g.cols);
+    }
+    st.dropToDoor++;
+    const int cx = st.dropCell % g.cols, cy = st.dropCell / g.cols;
+    int z = 0, flags = 0;
+    PortBot::CellFloor(g, cx, cy, &z, &flags);
+    if (!f.field.airborne && f.cellX == cx && f.cellY == cy)
+        *keys = StepKeys(f, door.cellX, door.cellY, 0);
+    else if (!f.field.airborne && Abs(f.pz - z) <= 4 && Abs(f.cellX - cx) <= 1 && Abs(f.cellY - cy) <= 1)
+        *keys = Toward(cx * 32 + 16 - f.px, cy * 16 + 8 - z - f.py, 2);  // beside it on its floor: straight on
+    else
+        *keys = WalkTo(f, cx * 32 + 16, cy * 16 + 8 - z, z);
+    return true;
+}
+}  // namespace
+
+uint16_t SeekDoor(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    const PortBotField& fl = f.field;
+    // A door chosen on the room's first frame may have been chosen from the
+    // last room's records: one sealed or gone since is chosen afresh.
+    if (st.targetSide < 0 ||
+        (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
+        WalkToDoorAfresh(ChooseVisitDoor(fl, frame), f.pz);
+        if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
+        if (st.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
+    }
+    const int side = st.targetSide;
+    const PortBotDoorInfo& door = fl.doors[side];
+    const FldPos* obj = PortBotGetRecords()->doorPos[side];
+    const int tx = obj ? AsPos(obj)->x >> 8 : door.cellX * 32 + 16;
+    const int ty = obj ? AsPos(obj)->y >> 8 : door.cellY * 16 + 8;
+    if (Every300(frame))
+        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side,
+                tx, ty, f.px, f.py, f.pz);
+    // The door object stands at the screen row of its cell; its floor is
+    // that cell's, which may be a raised platform's.
+    const PortBotGrid& g = Grid(f);
+    const int tz = obj ? AsPos(obj)->z >> 8 : 0;
+    const int doorZ = DoorFloor(g, door.cellX, door.cellY, tz);
+    const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
+    // The other open doors' cells are stepped around: walking onto one leaves the room.
+    uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
+    int underSide = -1;     // and its side
+    for (int s = 0; s < 4; s++) {
+        const PortBotDoorInfo& d = fl.doors[s];
+        if (s == side ||
+            (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
+            continue;
+        if (d.cellX >= gBotGrid.cols || d.cellY >= gBotGrid.rows) continue;
+        PortBotCell& c = gBotGrid.cells[d.cellY * gBotGrid.cols + d.cellX];
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable, underSide = s;
+        c.walkable = 0;
+    }
+    NoteFall(f);
+    NoteMissedJump(f);
+    NotePadFlight(f);
+    if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
+    BlockCells(fl.room);
+    int nx = -1, ny = -1, jump = 0, steps = 0;
+    int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
+                                       &jump, &steps);
+    if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (!path) path = SearchByLedge(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
+    if (path >= 0 && NoteNoWay(f, side, path > 0)) return 0;
+    if (path < 0) {  // still finding the way: the frame counts toward the door's budget
+        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
+        return 0;
+    }
+    // Nearness along the path when there is one (the way to a door on a
+    // platform may first lead away from it), else on the screen.
+    const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
+    // A jump brings the player nearer on the screen for a moment, so the
+    // door also has a frame budget of its own.
+    const bool overBudget = ++st.doorFrames > PortBot::kDoorBudget;
+    if (dist < st.doorBest - 3 && !overBudget) {
+        st.doorBest = dist;
+        st.doorSince = 0;
+    } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
+        GiveUpDoor(f, side);
+        return 0;
+    }
+    if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
+    // Off the ground (on a wall's stairs, in a jump) no door is struck. An
+    // open door to strike again is struck from farther: a step nearer would
+    // walk out through it.
+    const bool remake = side == st.remakeSide;
+    const int reachX = remake ? kRemakeReachX : kDoorReachX, reachY = remake ? kRemakeReachY : kDoorReachY;
+    const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(doorZ - f.pz) <= 16;
+    if (uint16_t keys = 0; OwnStandKeys(f, side, inReach, dx, dy, doorZ, &keys)) return keys;
+    if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
+        // Beside the door's wall rather than before it: round to its front.
+        return Toward(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
+    }
+    if (inReach) {
+        st.noProgress = 0;
+        if (remake) return RemakeStrikeKeys(f, side, dx, dy);
+        if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
+        if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
+        // The aim goes with the strike: an attack as long as the 12-frame
+        // period would otherwise hand every ground frame to A alone.
+        const uint16_t aim = Toward(dx, dy, 2);
+        if (frame % 12 < 2) return KEY_A | aim;
+        return aim;
+    }
+    if (uint16_t keys = 0; WayThingKeys(f, side, tx, ty + tz - doorZ, doorZ, &keys)) return keys;
+    if (frame % 300 == 150)
+        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
+                door.cellY, jump, steps);
+    // Each climb is measured from where it starts: one that fell back and
+    // starts again rises from its own foot.
+    int hereZ = 0, hereFlags = 0;
+    const bool onStairs = PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags) &&
+                          (hereFlags & PORT_BOT_CELL_STAIRS);
+    if (!f.field.airborne) st.highest = f.pz;
+    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
+        if (dist < st.bestDist - 2) {
+            st.bestDist = dist;
+            st.noProgress = 0;
+        } else if (f.pz < st.highest && (onStairs || !f.field.airborne)) {
+            st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
+            st.noProgress = 0;
+        } else {
+            st.noProgress++;
+        }
+        NoteNoFloorToStand(f, nx, ny, jump);
+        NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);
+        if (int cx = 0, cy = 0; CornerStep(f, nx, ny, jump, &cx, &cy))
+            return OffTheDoorKeys(underSide, StepKeys(f, cx, cy, 0));
+        return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
+    }
+    return Detour(f, dx, dy, dist);
+}
+}  // namespace PortBot

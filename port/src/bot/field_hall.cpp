@@ -1,0 +1,94 @@
+// The fixed halls: the save menu, the forward stair, things to strike, a
+// wander.
+#include "bot/field_rules.h"
+
+namespace PortBot {
+
+// The save menu (a room's save point, a hall's): YES is on the left: LEFT
+// pressed every 6 frames (a press while the menu slides in is lost), and
+// from its 60th frame A on frames 15-16 of 30 saves; A again closes the
+// summary. One log line a visit.
+uint16_t SaveMenuKeys(const Frame& f) {
+    PortBotState& st = gPortBot;
+    if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
+    st.saveUsed = 1;
+    const int n = st.saveMenuFrames++;
+    if (n % 6 < 2) return KEY_LEFT;
+    return n >= 60 && (n % 30 == 15 || n % 30 == 16) ? KEY_A : 0;
+}
+namespace {
+
+// ---- Halls ----
+
+// The hall's target at `dist` px: given up with one log line after the door
+// patience without coming 4 px nearer; then the hall is wandered for as long
+// before targets count again.
+bool HallTargetGivenUp(const Frame& f, int dist, const char* what) {
+    PortBotState& st = gPortBot;
+    if (st.hallWander > 0) return true;
+    if (dist < st.hallBest - 3) {
+        st.hallBest = dist;
+        st.hallSince = 0;
+        return false;
+    }
+    if (++st.hallSince <= PortBot::kDoorPatience) return false;
+    PortLog("bot: frame %u hall %s given up: no nearer than %d px for %d frames", unsigned(f.frame), what, st.hallBest,
+            st.hallSince);
+    st.hallWander = PortBot::kDoorPatience;
+    st.hallBest = kFarAway;
+    st.hallSince = 0;
+    return true;
+}
+}  // namespace
+
+uint16_t HallKeys(Frame& f) {
+    PortBotState& st = gPortBot;
+    const uint32_t frame = f.frame;
+    st.needCards = 0;
+    st.needFrames = 0;
+    if (f.field.room != st.lastRoom) {  // a new visit: its save menu is used again
+        st.lastRoom = f.field.room;
+        st.saveUsed = 0;
+    }
+    if (f.field.saveMenuOpen) return SaveMenuKeys(f);
+    if (f.field.messageOpen || f.field.menuOpen) {
+        const uint32_t m = frame % 40;
+        if (m < 2) return KEY_A;
+        if (m == 20 || m == 21) {
+            if (st.menuFrames++ >= 200) return KEY_RIGHT;  // a menu the A presses do not leave
+        }
+        return 0;
+    }
+    st.menuFrames = 0;
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (st.hallWander > 0) st.hallWander--;
+    if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&
+        !HallTargetGivenUp(
+            f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),
+            "stair")) {
+        const int sx = AsPos(rec->stairForward)->x >> 8, sy = AsPos(rec->stairForward)->y >> 8;
+        if (Every300(frame)) PortLog("bot: hall stair %d,%d player %d,%d", sx, sy, f.px, f.py);
+        uint16_t keys = Toward(sx - f.px, sy - f.py, 1);
+        if ((frame / 200) % 4 == 3 && frame % 40 < 3) keys |= KEY_B;
+        return keys;
+    }
+    int n = 0;
+    const PortBotPoint* list = PortBotStrikeList(frame, &n);
+    const PortBotPoint* best = nullptr;
+    int bestDist = 0;
+    for (int i = 0; i < n; i++) {
+        const int d = Abs(list[i].x - f.px) + Abs(list[i].y - f.py);
+        if (!best || d < bestDist) best = &list[i], bestDist = d;
+    }
+    if (best && !HallTargetGivenUp(f, bestDist, "target")) {
+        if (Every300(frame)) PortLog("bot: fixed room target %d,%d player %d,%d", best->x, best->y, f.px, f.py);
+        const int dx = best->x - f.px, dy = best->y - f.py;
+        uint16_t keys = Toward(dx, dy, 1);
+        if (Abs(dx) <= 19 && Abs(dy) <= 13 && (frame & 14) == 0) keys |= KEY_A;
+        return keys;
+    }
+    uint16_t keys = (frame / 120) % 2 ? KEY_UP : KEY_RIGHT;
+    if (frame % 30 < 2) keys |= KEY_A;
+    return keys;
+}
+}  // namespace PortBot

@@ -1,0 +1,328 @@
+// What a room's ways leave out and learn: cells fallen off, jumps missed,
+// rims no walk joins, pad flights seen, doors with no way; and the searches
+// made again past falls, from a door's cell, by the high jump, by a ledge.
+#include "bot/field_rules.h"
+
+#include <cstring>
+
+namespace PortBot {
+
+namespace {
+
+// The move fallen off, kept (the oldest dropped when full).
+void NoteFallenMove(int room, int from, int to) {
+    PortBotState& st = gPortBot;
+    if (to < 0 || to == from) return;
+    uint8_t& n = st.fellMoveCount[room];
+    if (n == PORT_BOT_FELL_MOVES) {
+        memmove(st.fellMoves[room][0], st.fellMoves[room][1], sizeof st.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
+        n--;
+    }
+    st.fellMoves[room][n][0] = uint16_t(from);
+    st.fellMoves[room][n][1] = uint16_t(to);
+    n++;
+}
+}  // namespace
+
+// A fall the path did not ask for (landed lower than the floor walked on,
+// with no drop wanted, or lower than the floor a drop was to land on): the
+// cell walked off is left out of the room's paths for the rest of the
+// floor, with one log line.
+void NoteFall(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
+    int dropX = 0, dropY = 0, dropZ = 0;
+    const bool missed = !st.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
+    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && missed &&
+        !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
+        st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
+        st.fellCount[f.field.room]++;
+        NoteFallenMove(f.field.room, st.groundCell, st.groundNext);
+        PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
+                st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
+    }
+    st.fallRoom = f.field.room;
+    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX
+                                                                                         : -1;
+    st.groundZ = f.pz;
+}
+
+// A next cell at the floor's own height, with no body on it, where the
+// game's probes find no point to stand (a sliver of a rim): once the walk
+// onto it is held, it is left out of the room's paths as a cell fallen off
+// is, with one log line.
+void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const int room = f.field.room;
+    if (jump || f.field.airborne || st.still < kHeldFrames || room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (nx < 0 || ny < 0 || nx >= g.cols || ny >= g.rows || (nx == f.cellX && ny == f.cellY)) return;
+    int z = 0, flags = 0, hereZ = 0, hereFlags = 0;
+    if (!PortBot::CellFloor(g, nx, ny, &z, &flags) || !PortBot::CellFloor(g, f.cellX, f.cellY, &hereZ, &hereFlags))
+        return;
+    constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                 PORT_BOT_CELL_JUMP_PAD;
+    if (Abs(z - hereZ) > kFallNoticed || (flags & kBodyOrClimb)) return;
+    int ax = 0, ay = 0;
+    if (!gPortGameCalls || !gPortGameCalls->botCellAim || gPortGameCalls->botCellAim(nx, ny, &ax, &ay)) return;
+    const int cell = ny * g.cols + nx;
+    if (st.fellFrom[room][cell >> 3] & (1 << (cell & 7))) return;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    PortLog("bot: frame %u no floor to stand on in cell %d,%d of room %d: left out of its paths", unsigned(f.frame), nx,
+            ny, room);
+}
+
+// A walk held on its way onto a rim beside it at the floor's own height
+// (only part of the rim is floor), whose floor the game's probes do not join
+// to the player's (a pit's edge meets a wall between them): while the room
+// has another way to (gx, gy), the rim is left out of the room's paths as a
+// cell fallen off is, with one log line; each rim once a floor, a few a
+// floor. Asked once each kHeldFrames of the hold.
+void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    if (jump || f.field.airborne || st.still < kHeldFrames || st.still % kHeldFrames || room < 0 ||
+        room >= PORT_BOT_ROOMS)
+        return;
+    if (Abs(nx - f.cellX) > 1 || Abs(ny - f.cellY) > 1 || (nx == f.cellX && ny == f.cellY)) return;
+    int z = 0, flags = 0;
+    if (!PortBot::CellFloor(Grid(f), nx, ny, &z, &flags)) return;
+    constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
+                                 PORT_BOT_CELL_JUMP_PAD;
+    if (z != f.pz || !(flags & PORT_BOT_CELL_RIM) || (flags & kBodyOrClimb)) return;
+    if (st.noWalkFloor != st.fallFloor) st.noWalkFloor = st.fallFloor, st.noWalkCount = 0;
+    const int cell = ny * gBotGrid.cols + nx;
+    for (int i = 0; i < st.noWalkCount; i++)
+        if (st.noWalkRims[i][0] == room && st.noWalkRims[i][1] == cell) return;
+    if (st.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
+        gPortGameCalls->botCellReached(f.px, f.py + f.pz, z, nx, ny))
+        return;
+    PortBotCell& c = gBotGrid.cells[cell];
+    const uint16_t was = c.flags;
+    c.flags |= PORT_BOT_CELL_FALLEN;
+    int wx = 0, wy = 0, wjump = 0;
+    const bool otherWay = PortBot::NextCell(gBotGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump);
+    c.flags = was;
+    if (!otherWay) return;
+    st.noWalkRims[st.noWalkCount][0] = uint16_t(room), st.noWalkRims[st.noWalkCount][1] = uint16_t(cell);
+    st.noWalkCount++;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    PortLog("bot: frame %u no walk from cell %d,%d onto the rim in cell %d,%d of room %d: left out of its paths",
+            unsigned(f.frame), f.cellX, f.cellY, nx, ny, room);
+}
+namespace {
+
+// A jump up a wall the path asked for that comes down lower than its
+// landing cell (back on the floor it left) misses that cell; after this
+// many misses of one cell in a row the cell is left out of the room's paths
+// for the rest of the floor, as one fallen off, with one log line (walked
+// again when it is the only way on).
+constexpr int kJumpMisses = 3;
+}  // namespace
+
+void NoteMissedJump(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const bool landed = st.wasAirborne && !f.field.airborne;
+    st.wasAirborne = f.field.airborne;
+    const int room = f.field.room;
+    if (!landed || !st.wantJump || g.cols <= 0 || room < 0 || room >= PORT_BOT_ROOMS) return;
+    int nx = 0, ny = 0, z = 0;
+    if (!LeapTarget(f, &nx, &ny, &z) || f.pz <= z + kFallNoticed) {
+        st.missCount = 0;  // up there
+        return;
+    }
+    const int cell = ny * g.cols + nx;
+    st.missCount = st.missRoom == room && st.missCell == cell ? st.missCount + 1 : 1;
+    st.missRoom = room, st.missCell = cell;
+    if (st.missCount < kJumpMisses || (st.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) return;
+    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    st.fellCount[room]++;
+    st.missCount = 0;
+    PortLog("bot: frame %u jumps onto cell %d,%d of room %d missed %d times: left out of its paths", unsigned(f.frame),
+            nx, ny, room, kJumpMisses);
+}
+namespace {
+
+// A pad's flight: the pad cell stood on last, and once the player is on
+// the ground again on a higher floor, that floor's cell. In a room where a
+// door has been given up on this floor, a second flight in the visit from
+// the same pad onto the same floor, soon after the first (the way on led
+// straight back down to the pad), is kept for the rest of the floor, with
+// one log line; the searches take it for the pad's flights. (A pad throws
+// the player its own way, not always up the column.)
+constexpr uint32_t kPadLoopFrames = 400;
+
+bool DoorGivenUpIn(int room) {
+    for (int s = 0; s < 4; s++)
+        if (gPortBot.triedSide[room][s]) return true;
+    return false;
+}
+}  // namespace
+
+void NotePadFlight(Frame& f) {
+    PortBotState& st = gPortBot;
+    const PortBotGrid& g = Grid(f);
+    const int room = f.field.room;
+    if (f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS) return;
+    int z = 0, flags = 0;
+    const bool floor = PortBot::CellFloor(g, f.cellX, f.cellY, &z, &flags);
+    const int here = f.cellY * g.cols + f.cellX;
+    if (floor && (flags & PORT_BOT_CELL_JUMP_PAD)) {
+        st.padFrom = here, st.padZ = f.pz;
+        return;
+    }
+    if (!floor) return;  // a cell the grid gives no floor: the landing is the first floor cell walked onto
+    const int from = st.padFrom;
+    st.padFrom = -1;
+    if (from < 0 || f.pz >= st.padZ - kFallNoticed) return;  // walked off, or no flight up
+    const int last = st.padLastFrom;
+    const bool again = last >= 0 && f.frame - st.padLastFrame <= kPadLoopFrames &&
+                       Abs(last % g.cols - from % g.cols) <= 1 && Abs(last / g.cols - from / g.cols) <= 1 &&
+                       Abs(st.padLastZ - f.pz) <= 4;
+    st.padLastFrom = from, st.padLastZ = f.pz, st.padLastFrame = f.frame;
+    if (!again || !DoorGivenUpIn(room)) return;
+    uint8_t& n = st.padFlightCount[room];
+    for (int i = 0; i < n; i++)
+        if (st.padFlights[room][i][0] == from && st.padFlights[room][i][1] == here) return;
+    if (n == PORT_BOT_PAD_FLIGHTS) {
+        memmove(st.padFlights[room][0], st.padFlights[room][1],
+                sizeof st.padFlights[room][0] * (PORT_BOT_PAD_FLIGHTS - 1));
+        n--;
+    }
+    st.padFlights[room][n][0] = uint16_t(from);
+    st.padFlights[room][n][1] = uint16_t(here);
+    n++;
+    PortBot::SetPadFlights(st.padFlights[room], n);
+    PortLog("bot: frame %u pad flight from cell %d,%d of room %d landed on cell %d,%d", unsigned(f.frame),
+            from % g.cols, from / g.cols, room, f.cellX, f.cellY);
+}
+
+// The cells fallen off in this room, marked for the path search.
+void BlockCells(int room) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
+    const uint8_t* bits = gPortBot.fellFrom[room];
+    for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        if (bits[i >> 3] & (1 << (i & 7))) gBotGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
+}
+
+// No way on but over cells fallen off: they are walked again (more
+// carefully, a person would say), with one log line. The search is made
+// again without them; when that finds no way either, they stay (-1 while
+// it runs).
+int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room] || gPortBot.fallsWalkedAgain) return 0;
+    for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
+        gBotGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
+    const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) {
+        BlockCells(room);
+        return path;  // -1 while that search runs
+    }
+    PortLog("bot: frame %u no way to %d,%d in room %d but over %d cells fallen off: they are walked again",
+            unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
+    memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
+    gPortBot.fellCount[room] = 0;
+    gPortBot.fallsWalkedAgain = true;
+    return path;
+}
+namespace {
+
+// The room as it was made: a door with no way to it is known for that room.
+uint32_t RoomMake(const PortBotField& fl) { return fl.roomSeed * 31u + uint32_t(fl.roomType) + 1u; }
+
+// No way to the door from where the player stands on the ground once the
+// cells left out were walked again in this visit and left out again (the
+// only way ran over a cell no one stands on or that was fallen off), for
+// kNoWayFrames in a row: the door is left out of the floor's ways from this
+// room while the room stays as made, with one log line. True when it was.
+constexpr int kNoWayFrames = 120;
+}  // namespace
+
+bool NoteNoWay(const Frame& f, int side, bool way) {
+    PortBotState& st = gPortBot;
+    const int room = f.field.room;
+    if (way || f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS || !st.fallsWalkedAgain || !st.fellCount[room]) {
+        st.noWayFrames = 0;
+        return false;
+    }
+    if (++st.noWayFrames < kNoWayFrames) return false;
+    st.noWayFrames = 0;
+    if (st.noWayRoom[room] != RoomMake(f.field)) st.noWaySides[room] = 0, st.noWayRoom[room] = RoomMake(f.field);
+    st.noWaySides[room] |= uint8_t(1u << side);
+    st.skipSides |= uint8_t(1u << side);
+    st.targetSide = -1;
+    PortLog(
+        "bot: frame %u no way to door side %d of room %d from cell %d,%d: left out of the floor's ways while the "
+        "room stays as made",
+        unsigned(f.frame), side, room, f.cellX, f.cellY);
+    return true;
+}
+
+// The sides with no way to them, unlinked in the floor's ways (those of
+// the player's own room while it stays as made), the exit room's way into
+// the exit hall with its goal.
+void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f) {
+    PortBotState& st = gPortBot;
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.noWayRoom[fl.room] != RoomMake(fl)) st.noWaySides[fl.room] = 0;
+    if (!f->valid) return;
+    for (int r = 0; r < PORT_BOT_ROOMS; r++)
+        for (int s = 0; s < 4; s++) {
+            if (!(st.noWaySides[r] & (1u << s))) continue;
+            // The exit room is no goal while its way out is left out.
+            if (f->links[r][s] == PORT_BOT_EXIT_HALL && f->exitRoom == r) f->exitRoom = 255;
+            f->links[r][s] = 255;
+        }
+}
+
+// No way on from the floor beside the player while it stands on an open
+// door's cell (the one it came in by): the search is made again from that
+// cell itself, which is left though never walked onto (the first floor
+// beside it may be a spur with no way on). `floor` is the cell's own mark
+// (0: not on such a cell); -1 while the search runs.
+int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (!floor) return 0;
+    PortBotCell& c = gBotGrid.cells[f.cellY * gBotGrid.cols + f.cellX];
+    c.walkable = floor;
+    const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
+                                             steps);
+    if (path <= 0) c.walkable = 0;
+    return path;
+}
+
+// No way on for a player whose jump rises higher than the first
+// character's: the search is made again with walls up to his jump's height
+// climbed (a whole search: it would take the budgeted one's place), with one
+// log line as another room needs it.
+int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    if (!f.field.highJump) return 0;
+    PortBot::SetJumpRise(PortBot::kHighJumpRise);
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    PortBot::SetJumpRise(0);
+    if (path > 0 && gPortBot.highJumpRoom != room) {
+        gPortBot.highJumpRoom = room;
+        PortLog("bot: frame %u no way to %d,%d in room %d but up a wall only the high jump clears", unsigned(f.frame),
+                gx, gy, room);
+    }
+    return path;
+}
+
+// No way on by any jump that clears a wall: the search is made again with
+// walls climbed by a jump whose fall catches their ledge (up to
+// kLedgeRise), with one log line as another room needs it.
+int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    PortBot::SetJumpRise(PortBot::kLedgeRise);
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    PortBot::SetJumpRise(0);
+    if (path > 0 && gPortBot.ledgeRoom != room) {
+        gPortBot.ledgeRoom = room;
+        PortLog("bot: frame %u no way to %d,%d in room %d but up a wall climbed by its ledge", unsigned(f.frame), gx,
+                gy, room);
+    }
+    return path;
+}
+}  // namespace PortBot
