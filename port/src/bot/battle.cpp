@@ -10,6 +10,8 @@
 
 namespace {
 
+using PortBot::Abs;
+
 using namespace PortBot::Keys;
 
 // A floor this many pixels higher is jumped at; B is pressed once a cycle
@@ -37,7 +39,6 @@ constexpr int kSleightLow = 10, kSleightHigh = 15;
 constexpr int kSleightFirstLow = 3, kSleightPairLow = 7, kSleightPairHigh = 12;
 constexpr int kSleightReachX = 80, kSleightReachY = 16;
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 using PortBot::Toward;
 

@@ -33,7 +33,6 @@ constexpr int kStockFull = 3;
 // no longer fights).
 constexpr int kStockDeckFloor = 12;
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 bool BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
 bool StockBeats(int stock, int theirs) { return stock == 0 || stock >= theirs; }

@@ -254,6 +254,8 @@ enum : uint16_t {
 }  // namespace Keys
 using namespace Keys;
 
+inline int Abs(int v) { return v < 0 ? -v : v; }
+
 // Jumps: B is pressed once a cycle and held long enough for a full jump.
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 // The walking keys toward an offset, each axis outside its dead zone.
@@ -304,6 +306,10 @@ void ForgetPaths();
 void DetourOrder(int dx, int dy, int order[8]);
 uint16_t DetourKeys(int direction);
 
+// A door whose card menu found no card, left until more cards are held.
+bool WaitsForCards(int room, int side);
+// The floor's event doors to read (none while its records are not valid).
+int EventDoorCount(const PortBotFloor& f);
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side);
 // The side to leave `from` by toward the nearest room that passes the goal
 // over visited rooms, or -1.

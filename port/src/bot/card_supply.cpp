@@ -31,18 +31,9 @@ constexpr CardsRow kCardsRows[] = {
     {CARDS_GO_ON, "no door to make a room behind", [](const CardsView&) { return true; }},
 };
 
-bool Waits(int room, int side) {
-    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
-           gPortBot.cardWait[room][side] > gPortBot.cards;
-}
-
-int EventDoors(const PortBotFloor& f) {
-    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
-}
-
 bool StoryRoom(const PortBotFloor& f, int room) {
     if (room == f.exitRoom) return true;
-    for (int i = 0; i < EventDoors(f); i++)
+    for (int i = 0; i < EventDoorCount(f); i++)
         if (f.eventDoors[i].room == room) return true;
     return false;
 }
@@ -72,12 +63,12 @@ CardsChoice CardsRule(const CardsView& v, const char** why) {
 
 int StoryDoorWaits(const PortBotFloor& f) {
     if (!f.valid) return 0;
-    for (int i = 0; i < EventDoors(f); i++) {
+    for (int i = 0; i < EventDoorCount(f); i++) {
         const PortBotEventDoor& e = f.eventDoors[i];
         if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
         if (e.done || e.side > 3) continue;
         for (int room = 0; room < PORT_BOT_ROOMS; room++)
-            if (f.links[room][e.side] == e.room && Waits(room, e.side)) return 1;
+            if (f.links[room][e.side] == e.room && WaitsForCards(room, e.side)) return 1;
     }
     return 0;
 }
@@ -86,13 +77,13 @@ int DoorWaits(const PortBotFloor& f) {
     if (StoryDoorWaits(f)) return 1;
     for (int room = 0; room < PORT_BOT_ROOMS; room++)
         for (int side = 0; side < 4; side++)
-            if (Waits(room, side)) return 1;
+            if (WaitsForCards(room, side)) return 1;
     return 0;
 }
 
 void StoryDoorWaitLess(const PortBotFloor& f) {
     if (!f.valid) return;
-    for (int i = 0; i < EventDoors(f); i++) {
+    for (int i = 0; i < EventDoorCount(f); i++) {
         const PortBotEventDoor& e = f.eventDoors[i];
         if (e.done || e.side > 3) continue;
         for (int room = 0; room < PORT_BOT_ROOMS; room++)
@@ -109,7 +100,7 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
         if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
             to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            Waits(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
+            WaitsForCards(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
             continue;
         return s;
     }
@@ -162,7 +153,7 @@ int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to) 
             if ((f.doorFlags[r][s] & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED |
                                       PORT_BOT_DOOR_EVENT)) == (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) &&
                 behind < PORT_BOT_ROOMS && (f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) && !StoryRoom(f, behind) &&
-                !Waits(r, s) && !RemakeFailed(r, s))
+                !WaitsForCards(r, s) && !RemakeFailed(r, s))
                 return true;
         }
         return false;

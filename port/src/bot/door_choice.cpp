@@ -27,17 +27,6 @@ int OpenLink(const PortBotFloor& f, int room, int side) {
     return to != kNoRoom && (f.doorFlags[room][side] & PORT_BOT_DOOR_SEALED) ? kNoRoom : to;
 }
 
-// A door whose card menu found no card, left until more cards are held.
-bool WaitsForCards(int room, int side) {
-    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
-           gPortBot.cardWait[room][side] > gPortBot.cards;
-}
-
-int EventDoorCount(const PortBotFloor& f) {
-    if (!f.valid) return 0;
-    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
-}
-
 int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
     // With the floor's story over no story door is left to open.
     if (f.storyDone) return 0;
@@ -83,6 +72,16 @@ int GoalExit(const PortBotFloor& f, int room, int* side) {
 }
 
 }  // namespace
+
+bool WaitsForCards(int room, int side) {
+    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
+           gPortBot.cardWait[room][side] > gPortBot.cards;
+}
+
+int EventDoorCount(const PortBotFloor& f) {
+    if (!f.valid) return 0;
+    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
+}
 
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side) {
     if (room < 0 || room >= PORT_BOT_ROOMS) return 0;

@@ -22,8 +22,7 @@ int ReadSwitch() {
 }
 
 PortBotStatus StatusLine(uint32_t frame, const char* mode) {
-    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    const PortBotStatus s = GameStatus();
     PortLog("bot: frame %u mode %s cards %d floor %u room %u story %u level %u hp %d", unsigned(frame), mode, s.cards,
             s.floor, s.room, s.story, s.level, s.hp);
     return s;
@@ -80,6 +79,12 @@ bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
 
 PortBotGrid gBotGrid;
 PortBotFloor gBotFloor;
+
+PortBotStatus GameStatus() {
+    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
+    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    return s;
+}
 
 const PortBotGrid& Grid(Frame& f) {
     if (!f.gridLoaded) {
@@ -173,18 +178,16 @@ uint16_t PortBotKeys(uint32_t frame) {
         st.brmExitBest = kFarAway;
         st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
     }
-    if (strcmp(mode, "mode_title") == 0 && g && g->botStatus) {
+    if (strcmp(mode, "mode_title") == 0) {
         // With the first story finished the title's menu starts the second.
-        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-        g->botStatus(&s);
+        const PortBotStatus s = GameStatus();
         if (s.titleChoice >= 0 && s.firstStoryClear) {
             if (frame % 20 >= 2) return 0;
             return s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
         }
     }
-    if (strcmp(mode, "Event") == 0 && g && g->botStatus) {
-        PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-        g->botStatus(&s);
+    if (strcmp(mode, "Event") == 0) {
+        const PortBotStatus s = GameStatus();
         if (s.eventChoice >= 0) return QuestionKeys(frame, s);
     }
     st.inQuestion = false;

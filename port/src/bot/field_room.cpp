@@ -134,8 +134,7 @@ bool FightNear(Frame& f, uint16_t* keys) {
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
     PortBotState& st = gPortBot;
-    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    const PortBotStatus s = GameStatus();
     // The floor's count of the room's enemies holds those not yet come out.
     const int enemies = st.levelSkip ? 0 : f.field.enemyCount > 0 ? f.field.enemyCount : f.field.roomEnemiesLeft;
     const PortBot::LevelChoice choice = PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies,
@@ -272,8 +271,7 @@ uint16_t RoomKeys(Frame& f) {
     PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
-    PortBotStatus s{0, 0, 0, 0, 0, -1, -1, 0, -1};
-    if (gPortGameCalls && gPortGameCalls->botStatus) gPortGameCalls->botStatus(&s);
+    const PortBotStatus s = GameStatus();
     st.cards = s.cards;
     st.roomCards = s.roomCards;
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;

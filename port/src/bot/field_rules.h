@@ -32,7 +32,6 @@ struct Pos {  // the game's FldPos
 };
 inline const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
 
-inline int Abs(int v) { return v < 0 ? -v : v; }
 inline int TargetHash(int x, int y) { return (x * 31 + y) & 63; }
 inline bool Every300(uint32_t frame) { return frame % 300 == 0; }
 
@@ -80,6 +79,8 @@ extern PortBotFloor gBotFloor;
 void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);
 const PortBotGrid& Grid(Frame& f);
 const PortBotFloor& Floor();
+// The game's status (its -1s where it has none).
+PortBotStatus GameStatus();
 
 // field_walk.cpp: walking the cells.
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump);

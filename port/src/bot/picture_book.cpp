@@ -8,6 +8,8 @@
 
 namespace {
 
+using PortBot::Abs;
+
 // clang-format off
 enum : uint16_t {
     KEY_A = PORT_BOT_KEY_A, KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT,
@@ -19,7 +21,6 @@ enum : uint16_t {
 // of the eight directions is walked for kEscapeFrames, the next one each time.
 constexpr int kStuckFrames = 40, kStallFrames = 120, kEscapeFrames = 48;
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 struct Ctx {
     uint32_t frame;

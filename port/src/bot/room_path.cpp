@@ -90,7 +90,6 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
     return ((from->flags | to->flags) & (PORT_BOT_CELL_STAIRS | PORT_BOT_CELL_JUMP_PAD)) != 0;
 }
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
 int sJumpRise = kJumpRise;     // the highest wall the searches' jumps climb (SetJumpRise)
