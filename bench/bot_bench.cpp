@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/game.h"
 
 namespace {
@@ -62,9 +63,10 @@ void SeekAcrossTheRoom() {
 }
 
 uint32_t NextFrame(uint32_t* frame) {
-    if (*frame % 150 == 0) ++*frame;                                     // not the log frames
-    gPortBot.noProgress = gPortBot.doorSince = gPortBot.doorFrames = 0;  // never give the door up
-    gPortBot.stillSince = 0;                                             // nor stop for a road standing still
+    if (*frame % 150 == 0) ++*frame;  // not the log frames
+    PortBot::gBotDoor.noProgress = PortBot::gBotDoor.doorSince = PortBot::gBotDoor.doorFrames =
+        0;                              // never give the door up
+    PortBot::gBotFrame.stillSince = 0;  // nor stop for a road standing still
     return (*frame)++;
 }
 

@@ -46,199 +46,6 @@ enum : uint16_t {
 // Rims left out a floor for want of a walk onto them.
 #define PORT_BOT_NO_WALK_RIMS 8
 
-// The player's memory; process-wide.
-struct PortBotState {
-    int enabled = -1;  // until the first frame reads TAVRO_BOT
-    int lastRoom = -1;
-    int targetSide = -1;
-    int bestDist = 0x40000000;
-    uint32_t lastLog = 0;
-    uint8_t needCards = 0;
-    int needFrames = 0;
-    int menuFrames = 0;
-    // The card menu's sweep: kinds tried, values tried in the open grid, the
-    // cursor to move on before the next A, the row's direction (1 left) and
-    // the frames B has been pressed after a sweep that opened nothing.
-    int kindTries = 0;
-    int gridTries = 0;
-    int cardMove = 0;
-    int cardLeft = 0;
-    int menuCancel = 0;
-    int cardBest = 11;        // the best fit seen in an ordinary door's grids (FitRank)
-    int cardTurned = 0;       // the sweep has reached the row's end once
-    uint16_t cardKey = 0;     // the key pressed on the period's first frame
-    uint32_t cardTried = 0;   // the kinds of the row tried in this menu, by place
-    int cardPaged = 0;        // the row is being swept again page by page
-    uint8_t struck[64] = {};  // strike attempts by target hash
-    int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
-    uint16_t reach[64] = {};  // frames spent approaching by target hash
-    int noProgress = 0;
-    int detour = 0;
-    int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
-    // The door clock: the nearest the player came to the target door and the
-    // frames since; a door given up is left for the rest of the room's visit.
-    int doorBest = 0x40000000;
-    int doorSince = 0;
-    int doorFrames = 0;     // frames on the target door
-    uint8_t skipSides = 0;  // sides given up in this visit, by bit
-    // Since the story, the floor, the cards held or the level last changed (or
-    // a battle): the rooms whose given-up doors were all tried afresh, their
-    // doors given up since; the frame every door of such a room had been
-    // given up twice again (0 none) and, once that lasted, the walk's end.
-    uint8_t giveUps[PORT_BOT_ROOMS][4] = {};
-    uint8_t afresh[PORT_BOT_ROOMS] = {};
-    int progressStory = -1, progressHeld = -1;
-    uint32_t stuckSince = 0;
-    int stuck = 0;
-    // The floor, story, cards and level of the last status line, and the
-    // frame they last changed.
-    uint64_t stillMark = 0;
-    uint32_t stillSince = 0;
-    int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
-    int saveFrames = 0;          // frames spent going to the save point in this visit
-    int saveMenuFrames = 0;      // frames the save menu has been open
-    int saveSkip = 0;            // the save point given up for this visit
-    int prizeFrames = 0;         // frames spent going to prize cards in this visit
-    int prizeSkip = 0;           // the room's prize cards given up for this visit
-    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
-    int fightSince = 0;
-    int fightSkip = 0;         // the room's enemies left for this visit
-    int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
-    int lastZ = 0;             // and its height
-    int highest = 0;           // the highest it was on the way to the target door
-    int still = 0;             // field frames it has not moved
-    // Field frames the player has stood on one spot (of the floor's plane)
-    // since a solid body pushed it there, and whether the full jumps out of
-    // that spot were given up.
-    int wedged = 0;
-    int wedgeGivenUp = 0;
-    int wedgeX = -1, wedgeY = -1;
-    // In the air on one spot of the floor's plane: the times it rose again
-    // after a fast fall there, whether it fell so since, frames letting go.
-    int hungRises = 0, hungFalling = 0, hung = 0;
-    int escapeFrames = 0;  // frames left of a direction tried while held on a walk
-    int escapeTurn = 0;    // the last of the eight directions tried
-    // The hall's target (its stair, a thing to strike): the nearest the player
-    // came and the frames since; once given up, frames of wandering left.
-    int hallBest = 0x40000000;
-    int hallSince = 0;
-    int hallWander = 0;
-    // The picture-book world: frames the leave question has been open, the
-    // nearest the player came to the exit and the frames since, its place in
-    // the last frame, frames held there, the detour being walked.
-    int brmQuestionFrames = 0;
-    // An event's question: one is open, the answer chosen for it (0 yes,
-    // 1 no), and the hundred-foes battle's tries in a row on this story step.
-    bool inQuestion = false;
-    int questionAnswer = 0;
-    int retryTries = 0, retryStep = -1;
-    int brmExitBest = 0x40000000;
-    int brmExitSince = 0;
-    int brmExitGivenUp = 0;
-    int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
-    // Falls off the path: the last floor cell stood on (its room, height)
-    // and whether the path asked for a drop; the cells fallen off by room,
-    // by bit, for the rest of the floor.
-    int fallRoom = -1, groundCell = -1, groundZ = 0;
-    bool wantDrop = false;
-    bool wantJump = false;   // the path asked for a jump up a wall
-    uint16_t ledgeKeys = 0;  // that wall is climbed by its ledge: the keys held in the air (0: a plain jump)
-    // Jumps up a wall that came down short of their landing cell: the last
-    // frame's airborne mark, the cell missed and the misses in a row.
-    bool wasAirborne = false;
-    int missRoom = -1, missCell = -1, missCount = 0;
-    int highJumpRoom = -1;   // the room the high jump's search last found the way in
-    int ledgeRoom = -1;      // the room the ledge climbs' search last found the way in
-    uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
-    int fallFloor = -1;
-    uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
-    uint16_t fellCount[PORT_BOT_ROOMS] = {};
-    bool fallsWalkedAgain = false;  // the cells left out were walked again in this visit
-    // Doors with no way to them from the part of their room the player
-    // stood in, by room (a bit a side), for the floor while the room stays
-    // as it was made (its seed and type); the frames of no way in a row.
-    uint8_t noWaySides[PORT_BOT_ROOMS] = {};
-    uint32_t noWayRoom[PORT_BOT_ROOMS] = {};
-    int noWayFrames = 0;
-    // The cell the path asked for from the last floor cell, and the moves
-    // (from, to) fallen off by room once their cells are walked again.
-    int groundNext = -1;
-    uint16_t fellMoves[PORT_BOT_ROOMS][PORT_BOT_FELL_MOVES][2] = {};
-    uint8_t fellMoveCount[PORT_BOT_ROOMS] = {};
-    // Pad flights seen by room (the pad cell left, the cell landed on), for
-    // the rest of the floor; the pad cell of a flight under way (-1 none)
-    // and its floor's height; the last flight's pad cell in this visit, the
-    // height it landed at and the frame.
-    uint16_t padFlights[PORT_BOT_ROOMS][PORT_BOT_PAD_FLIGHTS][2] = {};
-    uint8_t padFlightCount[PORT_BOT_ROOMS] = {};
-    int padFrom = -1, padZ = 0;
-    int padLastFrom = -1, padLastZ = 0;
-    uint32_t padLastFrame = 0;
-    // Doors whose card menu found no card, by room and side: left until the
-    // player holds this many map cards (0: not waiting); the cards held now.
-    uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
-    int cards = 0;
-    int roomCards = -1;  // of them room cards, -1 not known
-    uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
-    uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
-    // Levelling before a boss: the boss's door (floor and story door), tries
-    // lost there, hunts made in this try, a boss battle since the last
-    // choice; the hunt under way and its field frames.
-    int levelKey = -1;
-    int levelLost = 0;
-    int levelHunts = 0;
-    int levelFought = 0;
-    int levelHunt = 0;
-    int levelFrames = 0;
-    int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
-    int levelSince = 0;
-    int levelSkip = 0;  // the room's enemies given up for this visit
-    // The card supply: the side whose room is being made anew (-1 none), the
-    // frames spent hunting for cards in this visit, and whether that is over.
-    int remakeSide = -1;
-    int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
-    // Doors left to the remake rule in this visit (by bit) while no more
-    // cards are held than then; the door being made anew was in strike reach
-    // on this try.
-    uint8_t remakeLeft = 0;
-    int remakeLeftCards = 0;
-    int remakeReached = 0;
-    int dropToDoor = 0;  // frames spent dropping to an open door one cell off in this visit
-    int dropCell = -1;   // the cell above that door it drops from (-1 none), and the door's side
-    int dropSide = -1;
-    int cardsHunt = 0;
-    int cardsHuntOver = 0;
-    // The side walked out by toward another room's enemies (-1 none), and
-    // the rooms whose hunt for cards was given up on this floor (by bit),
-    // left while no more cards are held than then.
-    int elsewhereSide = -1;
-    int elsewhereRoom = -1;  // the room walked to, which counts as tried once entered
-    // Tries at a door made anew given up on this floor, by room and side,
-    // while no more cards are held than then.
-    uint8_t remakeFails[PORT_BOT_ROOMS][4] = {};
-    int remakeFailCards = 0;
-    int remakeTurned = 0;  // the turn before each strike was logged in this visit
-    uint32_t huntGivenUp = 0;
-    int huntGivenUpCards = 0;
-    // Walks to and fro between two rooms: the last walk (from, to), the walks
-    // in a row each undoing the one before, the story's mark they began at.
-    int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
-    int shopFrames = 0;  // frames in a shop's screens since it was entered
-    // A closed door struck from a stand of its own (the usual strikes not
-    // landing): the room and side, frames within reach, swings made, swings
-    // left (held short of their stand or missing from it, by bit), the swing
-    // chosen (-1 none), its stand and the frames held on the way there.
-    int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
-    uint8_t ownTried = 0;
-    int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
-    // Rims left out as no walk joins them, on this floor (room, cell): each once.
-    int noWalkFloor = -1, noWalkCount = 0;
-    uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
-    // A diagonal step held: its room and cells (from, to), the corner cell
-    // walked through, the frames left on it and the corner to try next.
-    int cornerRoom = -1, cornerFrom = -1, cornerTo = -1, cornerX = 0, cornerY = 0, cornerFrames = 0, cornerTurn = 0;
-};
-extern PortBotState gPortBot;
 
 namespace PortBot {
 
@@ -253,6 +60,111 @@ enum : uint16_t {
 // clang-format on
 }  // namespace Keys
 using namespace Keys;
+
+// The rules' memories, each record owned by the file of its rule.
+// The door sought in the room (field_door.cpp).
+struct BotDoorSeek {
+    int targetSide = -1;  // the door's side (-1 none chosen)
+    // The nearest along the way, the frames without coming nearer, and the
+    // detour direction walked once the way brings it no nearer.
+    int bestDist = 0x40000000;
+    int noProgress = 0;
+    int detour = 0;
+    int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
+    // The door clock: the nearest the player came to the target door and the
+    // frames since; a door given up is left for the rest of the room's visit.
+    int doorBest = 0x40000000;
+    int doorSince = 0;
+    int doorFrames = 0;     // frames on the target door
+    uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    int highest = 0;        // the highest it was on the way to the target door
+    int dropToDoor = 0;     // frames spent dropping to an open door one cell off in this visit
+    int dropCell = -1;      // the cell above that door it drops from (-1 none), and the door's side
+    int dropSide = -1;
+};
+extern BotDoorSeek gBotDoor;
+
+// Doors given up with nothing changing, after which the walk ends (field_door.cpp).
+struct BotStuckRoom {
+    // Since the story, the floor, the cards held or the level last changed (or
+    // a battle): the rooms whose given-up doors were all tried afresh, their
+    // doors given up since; the frame every door of such a room had been
+    // given up twice again (0 none).
+    uint8_t giveUps[PORT_BOT_ROOMS][4] = {};
+    uint8_t afresh[PORT_BOT_ROOMS] = {};
+    int progressStory = -1, progressHeld = -1;
+    uint32_t stuckSince = 0;
+};
+extern BotStuckRoom gBotStuckRoom;
+
+// The doors tried over the floor (door_choice.cpp).
+struct BotDoorTries {
+    // Doors whose card menu found no card, by room and side: left until the
+    // player holds this many map cards (0: not waiting); the cards held now.
+    uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
+    int cards = 0;
+    int roomCards = -1;  // of them room cards, -1 not known
+    // Give-ups by room and side, and of the floor's event doors.
+    uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
+    uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
+    // Walks to and fro between two rooms: the last walk (from, to), the walks
+    // in a row each undoing the one before, the story's mark they began at.
+    int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
+};
+extern BotDoorTries gBotDoorTries;
+
+// Levelling before a boss (levelling.cpp).
+struct BotLevelling {
+    // The boss's door (floor and story door), tries lost there, hunts made
+    // in this try, a boss battle since the last choice.
+    int levelKey = -1;
+    int levelLost = 0;
+    int levelHunts = 0;
+    int levelFought = 0;
+};
+extern BotLevelling gBotLevelling;
+
+// The card supply (card_supply.cpp).
+struct BotCardSupply {
+    // The card supply: the side whose room is being made anew (-1 none), the
+    // frames spent hunting for cards in this visit, and whether that is over.
+    int remakeSide = -1;
+    int remakeMisses = 0;  // strikes at a door for a room made anew given up in this visit
+    // Doors left to the remake rule in this visit (by bit) while no more
+    // cards are held than then; the door being made anew was in strike reach
+    // on this try.
+    uint8_t remakeLeft = 0;
+    int remakeLeftCards = 0;
+    int remakeReached = 0;
+    int cardsHunt = 0;
+    int cardsHuntOver = 0;
+    // The side walked out by toward another room's enemies (-1 none), and
+    // the rooms whose hunt for cards was given up on this floor (by bit),
+    // left while no more cards are held than then.
+    int elsewhereSide = -1;
+    int elsewhereRoom = -1;  // the room walked to, which counts as tried once entered
+    // Tries at a door made anew given up on this floor, by room and side,
+    // while no more cards are held than then.
+    uint8_t remakeFails[PORT_BOT_ROOMS][4] = {};
+    int remakeFailCards = 0;
+    int remakeTurned = 0;  // the turn before each strike was logged in this visit
+    uint32_t huntGivenUp = 0;
+    int huntGivenUpCards = 0;
+};
+extern BotCardSupply gBotSupply;
+
+// The picture-book world (picture_book.cpp).
+struct BotBramble {
+    // The picture-book world: frames the leave question has been open, the
+    // nearest the player came to the exit and the frames since, its place in
+    // the last frame, frames held there, the detour being walked.
+    int brmQuestionFrames = 0;
+    int brmExitBest = 0x40000000;
+    int brmExitSince = 0;
+    int brmExitGivenUp = 0;
+    int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
+};
+extern BotBramble gBotBramble;
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 

@@ -10,6 +10,8 @@
 
 namespace PortBot {
 
+constinit BotCardSupply gBotSupply;
+
 namespace {
 
 struct CardsRow {
@@ -40,14 +42,12 @@ bool StoryRoom(const PortBotFloor& f, int room) {
 
 // A side the remake rule left in this visit, while no more cards are held.
 bool RemakeLeft(int side) {
-    const PortBotState& st = gPortBot;
-    return (st.remakeLeft & (1u << side)) && st.cards <= st.remakeLeftCards;
+    return (gBotSupply.remakeLeft & (1u << side)) && gBotDoorTries.cards <= gBotSupply.remakeLeftCards;
 }
 
 // A side whose tries were given up kRemakeFloorTries times on the floor, while no more cards are held.
 bool RemakeFailed(int room, int side) {
-    const PortBotState& st = gPortBot;
-    return st.cards <= st.remakeFailCards && st.remakeFails[room][side] >= kRemakeFloorTries;
+    return gBotDoorTries.cards <= gBotSupply.remakeFailCards && gBotSupply.remakeFails[room][side] >= kRemakeFloorTries;
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ void StoryDoorWaitLess(const PortBotFloor& f) {
         const PortBotEventDoor& e = f.eventDoors[i];
         if (e.done || e.side > 3) continue;
         for (int room = 0; room < PORT_BOT_ROOMS; room++)
-            if (f.links[room][e.side] == e.room && gPortBot.cardWait[room][e.side] > 1)
-                gPortBot.cardWait[room][e.side]--;
+            if (f.links[room][e.side] == e.room && gBotDoorTries.cardWait[room][e.side] > 1)
+                gBotDoorTries.cardWait[room][e.side]--;
     }
 }
 
@@ -100,7 +100,7 @@ int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
         if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
             to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            WaitsForCards(room, s) || (gPortBot.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
+            WaitsForCards(room, s) || (gBotDoor.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
             continue;
         return s;
     }
@@ -141,8 +141,7 @@ int NearestRoomSide(const PortBotFloor& f, int room, uint8_t skip, int* to, Want
 }  // namespace
 
 int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
-    const PortBotState& st = gPortBot;
-    const uint32_t givenUp = st.cards > st.huntGivenUpCards ? 0 : st.huntGivenUp;
+    const uint32_t givenUp = gBotDoorTries.cards > gBotSupply.huntGivenUpCards ? 0 : gBotSupply.huntGivenUp;
     return NearestRoomSide(f, room, skip, to, [&](int r) { return f.enemiesLeft[r] > 0 && !(givenUp & (1u << r)); });
 }
 
@@ -162,23 +161,23 @@ int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to) 
 }
 
 void NoteRemakeGivenUp(int room, int side, uint32_t frame) {
-    PortBotState& st = gPortBot;
     if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
-    if (st.cards > st.remakeFailCards) memset(st.remakeFails, 0, sizeof st.remakeFails);
-    st.remakeFailCards = st.cards;
-    if (st.remakeFails[room][side] < 255 && ++st.remakeFails[room][side] == kRemakeFloorTries)
+    if (gBotDoorTries.cards > gBotSupply.remakeFailCards)
+        memset(gBotSupply.remakeFails, 0, sizeof gBotSupply.remakeFails);
+    gBotSupply.remakeFailCards = gBotDoorTries.cards;
+    if (gBotSupply.remakeFails[room][side] < 255 && ++gBotSupply.remakeFails[room][side] == kRemakeFloorTries)
         PortLog("bot: frame %u room %d door side %d left to make anew on this floor: its tries given up %d times",
                 unsigned(frame), room, side, kRemakeFloorTries);
 }
 
 int LeaveRemakeSide(int room, int side, uint32_t frame) {
-    PortBotState& st = gPortBot;
-    if (side < 0 || side > 3 || (st.remakeReached && st.remakeMisses < kRemakeTries)) return 0;
-    if (st.cards > st.remakeLeftCards) st.remakeLeft = 0;  // sides left with fewer cards are free again
-    st.remakeLeft |= uint8_t(1u << side);
-    st.remakeLeftCards = st.cards;
+    if (side < 0 || side > 3 || (gBotSupply.remakeReached && gBotSupply.remakeMisses < kRemakeTries)) return 0;
+    if (gBotDoorTries.cards > gBotSupply.remakeLeftCards)
+        gBotSupply.remakeLeft = 0;  // sides left with fewer cards are free again
+    gBotSupply.remakeLeft |= uint8_t(1u << side);
+    gBotSupply.remakeLeftCards = gBotDoorTries.cards;
     PortLog("bot: frame %u room %d door side %d left to make anew in this visit: %s", unsigned(frame), room, side,
-            st.remakeReached ? "its strikes given up" : "its walk given up out of strike reach");
+            gBotSupply.remakeReached ? "its strikes given up" : "its walk given up out of strike reach");
     return 1;
 }
 

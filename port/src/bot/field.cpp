@@ -13,6 +13,8 @@
 
 namespace PortBot {
 
+constinit BotFrameState gBotFrame;
+
 namespace {
 
 // TAVRO_BOT's leading decimal number, as the switch is read: 1 when non-zero.
@@ -54,23 +56,23 @@ namespace {
 // event, a hall) counts from afresh: a long battle ends by its own rules.
 // True once the walk has ended.
 bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
-    PortBotState& st = gPortBot;
     const uint64_t mark = uint64_t(s.floor & 0xFF) << 56 | uint64_t(s.story & 0xFFFF) << 40 |
                           uint64_t(uint32_t(s.cards) & 0xFFFF) << 24 | uint64_t(s.level & 0xFFFF) << 8 |
                           uint64_t(s.firstStoryClear & 1);
-    if (mark != st.stillMark || !st.stillSince || frame < st.stillSince || strcmp(mode, "Mode_MapFld") != 0) {
-        st.stillMark = mark;
-        st.stillSince = frame | 1;
+    if (mark != gBotFrame.stillMark || !gBotFrame.stillSince || frame < gBotFrame.stillSince ||
+        strcmp(mode, "Mode_MapFld") != 0) {
+        gBotFrame.stillMark = mark;
+        gBotFrame.stillSince = frame | 1;
         return false;
     }
-    if (frame - st.stillSince < PortBot::kStuckStill) return false;
-    st.stuck = 1;
+    if (frame - gBotFrame.stillSince < PortBot::kStuckStill) return false;
+    gBotFrame.stuck = 1;
     PortBotField fl{};
     if (gPortGameCalls && gPortGameCalls->botField) gPortGameCalls->botField(&fl);
     char why[160];
     snprintf(why, sizeof why,
              "nothing changed for %u frames (the floor, the story, the cards held, the level), in mode %s",
-             unsigned(frame - st.stillSince + 1), mode);
+             unsigned(frame - gBotFrame.stillSince + 1), mode);
     StuckLine(frame, fl, why);
     return true;
 }
@@ -107,25 +109,24 @@ namespace {
 // in a row on one story step: the player goes back to the field, and its next
 // visit tries afresh.
 uint16_t QuestionKeys(uint32_t frame, const PortBotStatus& s) {
-    PortBotState& st = gPortBot;
-    if (!st.inQuestion) {
-        st.inQuestion = true;
-        st.questionAnswer = 0;
+    if (!gBotFrame.inQuestion) {
+        gBotFrame.inQuestion = true;
+        gBotFrame.questionAnswer = 0;
         const int step = int(s.floor << 8 | s.story);
         if (s.retryQuestion) {
-            if (st.retryStep != step) st.retryTries = 0;
-            st.retryStep = step;
-            if (++st.retryTries >= PortBot::kRetryTries) {
+            if (gBotFrame.retryStep != step) gBotFrame.retryTries = 0;
+            gBotFrame.retryStep = step;
+            if (++gBotFrame.retryTries >= PortBot::kRetryTries) {
                 PortLog("bot: frame %u the hundred-foes battle left after %d tries: back to the field", unsigned(frame),
-                        st.retryTries);
-                st.questionAnswer = 1;
-                st.retryTries = 0;
+                        gBotFrame.retryTries);
+                gBotFrame.questionAnswer = 1;
+                gBotFrame.retryTries = 0;
             }
         }
     }
     if (frame % 20 >= 2) return 0;
-    if (s.eventChoice == st.questionAnswer) return KEY_A;
-    return st.questionAnswer == 0 ? KEY_UP : KEY_DOWN;
+    if (s.eventChoice == gBotFrame.questionAnswer) return KEY_A;
+    return gBotFrame.questionAnswer == 0 ? KEY_UP : KEY_DOWN;
 }
 }  // namespace
 
@@ -133,39 +134,53 @@ uint16_t QuestionKeys(uint32_t frame, const PortBotStatus& s) {
 
 using namespace PortBot;
 
-constinit PortBotState gPortBot;
-
 void PortBotReset() {
-    gPortBot = PortBotState{};
+    gBotFrame = BotFrameState{};
+    gBotLoose = BotLoose{};
+    gBotWalk = BotWalk{};
+    gBotHall = BotHall{};
+    gBotSave = BotSave{};
+    gBotVisit = BotVisit{};
+    gBotLevelHunt = BotLevelHunt{};
+    gBotCardMenu = BotCardMenu{};
+    gBotStrikes = BotStrikes{};
+    gBotFalls = BotFalls{};
+    gBotPads = BotPads{};
+    gBotNoWay = BotNoWay{};
+    gBotDoor = BotDoorSeek{};
+    gBotStuckRoom = BotStuckRoom{};
+    gBotDoorTries = BotDoorTries{};
+    gBotLevelling = BotLevelling{};
+    gBotSupply = BotCardSupply{};
+    gBotBramble = BotBramble{};
     PortBot::ForgetPaths();
     PortBot::ResetDeck();
     PortBotResetRecords();
 }
 
 uint16_t PortBotKeys(uint32_t frame) {
-    PortBotState& st = gPortBot;
-    if (st.enabled < 0) st.enabled = ReadSwitch();
-    if (!st.enabled || st.stuck) return 0;
+    if (gBotFrame.enabled < 0) gBotFrame.enabled = ReadSwitch();
+    if (!gBotFrame.enabled || gBotFrame.stuck) return 0;
     const char* mode = PortHarnessModeName();
-    if (frame - st.lastLog >= 300) {
-        st.lastLog = frame;
+    if (frame - gBotFrame.lastLog >= 300) {
+        gBotFrame.lastLog = frame;
         if (NoteStill(frame, mode, StatusLine(frame, mode))) return 0;
     }
     // Out of the room (a battle, an event) the door is chosen afresh on the
     // way back: the story may have changed the room's doors meanwhile. The
     // floor last stood on is forgotten: the way back (a game continued) may
     // place the player lower, which is no fall.
-    if (strcmp(mode, "Mode_MapFld") != 0) st.targetSide = st.fallRoom = -1;
+    if (strcmp(mode, "Mode_MapFld") != 0) gBotDoor.targetSide = gBotFalls.fallRoom = -1;
     const PortGame* g = gPortGameCalls;
     if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
         PortBotBattle view{};
         g->botBattle(&view);
         if (view.inBattle) {
-            st.needCards = 0;
-            st.progressStory = -1;  // something changed: a stuck room's count starts afresh
+            gBotVisit.needCards = 0;
+            gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
             if (view.boss) PortBot::NoteBossBattle();
-            st.fightBest = kFarAway;  // the field's enemies afresh after a battle
-            st.fightSince = 0;
+            gBotVisit.fightBest = kFarAway;  // the field's enemies afresh after a battle
+            gBotVisit.fightSince = 0;
             return PortBotBattleKeys(frame, view);
         }
     }
@@ -173,10 +188,10 @@ uint16_t PortBotKeys(uint32_t frame) {
         PortBotBramble view{};
         g->botBramble(&view);
         if (view.present) return PortBotBrambleKeys(frame, view);
-    } else if (st.brmExitGivenUp || st.brmExitBest != kFarAway) {
+    } else if (gBotBramble.brmExitGivenUp || gBotBramble.brmExitBest != kFarAway) {
         // Out of the picture-book world: its exit afresh on the next visit.
-        st.brmExitBest = kFarAway;
-        st.brmExitSince = st.brmExitGivenUp = st.brmStill = st.brmEscape = 0;
+        gBotBramble.brmExitBest = kFarAway;
+        gBotBramble.brmExitSince = gBotBramble.brmExitGivenUp = gBotBramble.brmStill = gBotBramble.brmEscape = 0;
     }
     if (strcmp(mode, "mode_title") == 0) {
         // With the first story finished the title's menu starts the second.
@@ -190,16 +205,16 @@ uint16_t PortBotKeys(uint32_t frame) {
         const PortBotStatus s = GameStatus();
         if (s.eventChoice >= 0) return QuestionKeys(frame, s);
     }
-    st.inQuestion = false;
+    gBotFrame.inQuestion = false;
     // A shop is looked at, then left: B backs out of the shelves and the
     // shop's front.
     if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {
-        if (++st.shopFrames == PortBot::kShopStay)
-            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), st.shopFrames);
-        if (st.shopFrames < PortBot::kShopStay) return frame % 20 < 2 ? KEY_A : 0;
+        if (++gBotFrame.shopFrames == PortBot::kShopStay)
+            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), gBotFrame.shopFrames);
+        if (gBotFrame.shopFrames < PortBot::kShopStay) return frame % 20 < 2 ? KEY_A : 0;
         return frame % 20 < 2 ? KEY_B : 0;
     }
-    st.shopFrames = 0;
+    gBotFrame.shopFrames = 0;
     Frame f{};
     f.frame = frame;
     if (g && g->botField) g->botField(&f.field);
@@ -211,21 +226,21 @@ uint16_t PortBotKeys(uint32_t frame) {
     if (f.field.present) {
         f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
         PlayerCell(f.field, &f.cellX, &f.cellY);
-        const bool held = f.px == st.lastX && f.py == st.lastY && f.pz == st.lastZ && !f.field.menuOpen &&
-                          !f.field.messageOpen;
-        if (!f.field.saveMenuOpen) st.saveMenuFrames = 0;
-        st.still = held ? st.still + 1 : 0;
-        if (f.px == st.lastX && f.py == st.lastY && f.field.airborne && !f.field.menuOpen) {
-            if (f.pz < st.lastZ && st.hungFalling) st.hungRises++, st.hungFalling = 0;
-            if (f.pz - st.lastZ >= kFastFall) st.hungFalling = 1;
+        const bool held = f.px == gBotFrame.lastX && f.py == gBotFrame.lastY && f.pz == gBotFrame.lastZ &&
+                          !f.field.menuOpen && !f.field.messageOpen;
+        if (!f.field.saveMenuOpen) gBotSave.saveMenuFrames = 0;
+        gBotFrame.still = held ? gBotFrame.still + 1 : 0;
+        if (f.px == gBotFrame.lastX && f.py == gBotFrame.lastY && f.field.airborne && !f.field.menuOpen) {
+            if (f.pz < gBotFrame.lastZ && gBotLoose.hungFalling) gBotLoose.hungRises++, gBotLoose.hungFalling = 0;
+            if (f.pz - gBotFrame.lastZ >= kFastFall) gBotLoose.hungFalling = 1;
         } else {
-            st.hungRises = st.hungFalling = st.hung = 0;
+            gBotLoose.hungRises = gBotLoose.hungFalling = gBotLoose.hung = 0;
         }
-        st.lastZ = f.pz;
-        st.lastX = f.px, st.lastY = f.py;
+        gBotFrame.lastZ = f.pz;
+        gBotFrame.lastX = f.px, gBotFrame.lastY = f.py;
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
-        st.hallBest = kFarAway;  // out of the hall: its targets afresh next time
-        st.hallSince = st.hallWander = 0;
+        gBotHall.hallBest = kFarAway;  // out of the hall: its targets afresh next time
+        gBotHall.hallSince = gBotHall.hallWander = 0;
         if (strcmp(mode, "Mode_MapFld") == 0) {
             if (uint16_t keys = 0; HungKeys(f, &keys) || WedgedKeys(f, &keys)) return keys;
             return RoomKeys(f);

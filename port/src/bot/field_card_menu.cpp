@@ -4,6 +4,8 @@
 
 namespace PortBot {
 
+constinit BotCardMenu gBotCardMenu;
+
 namespace {
 
 int FitRank(int fits) {
@@ -18,22 +20,21 @@ int FitRank(int fits) {
 // of one, the grid holding the best fit moves its cursor there (RIGHT) and
 // takes it (A); any other grid is left with B.
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
-    PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
     // A room made anew only for its enemies takes a zero first.
-    const bool remake = st.remakeSide >= 0 && st.remakeSide == st.targetSide;
+    const bool remake = gBotSupply.remakeSide >= 0 && gBotSupply.remakeSide == gBotDoor.targetSide;
     const int rank = remake && (fl.cardFits & 1) ? 0 : FitRank(fl.cardFits);
-    if (rank < st.cardBest) st.cardBest = rank;
-    const bool allSeen = st.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
+    if (rank < gBotCardMenu.cardBest) gBotCardMenu.cardBest = rank;
+    const bool allSeen = gBotCardMenu.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     // The value the door asks for itself cannot be bettered: taken at once.
     const bool unbeaten = fl.cardRequired > 0 && rank == fl.cardRequired;
-    if (rank != kNoFit && rank == st.cardBest && (allSeen || unbeaten)) {
+    if (rank != kNoFit && rank == gBotCardMenu.cardBest && (allSeen || unbeaten)) {
         if (m >= 2) return 0;  // on the sweep's 40-frame period
         const int want = rank == 10 ? 0 : rank;
         return fl.cardValue == want ? KEY_A : KEY_RIGHT;
     }
     if (m != 20 && m != 21) return 0;
-    st.cardMove = 1;
+    gBotCardMenu.cardMove = 1;
     return KEY_B;
 }
 
@@ -66,45 +67,44 @@ uint16_t KindSweepKey(int cursor, int kinds, int* back) {
 // the cursor moves on (RIGHT to the row's end, then LEFT back, DOWN and UP
 // across pages) before the next A. Lessons and messages get A alone.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
-    PortBotState& st = gPortBot;
     const uint32_t m = frame % 40;
     if (fl.cardView == PORT_BOT_CARD_VALUES && !fl.cardStoryDoor) return GridChoiceKeys(fl, frame);
     if (fl.cardView == PORT_BOT_CARD_VALUES) {
         if (m < 2) {
-            if (m == 0) st.gridTries++;
+            if (m == 0) gBotCardMenu.gridTries++;
             return KEY_A;
         }
         if (m != 20 && m != 21) return 0;
-        if (st.gridTries <= fl.cardValues) return KEY_RIGHT;
-        st.cardMove = 1;
+        if (gBotCardMenu.gridTries <= fl.cardValues) return KEY_RIGHT;
+        gBotCardMenu.cardMove = 1;
         return KEY_B;
     }
     if (m >= 2) return 0;
-    if (m == 1) return st.cardKey;  // the press of frame 0 held
-    st.cardKey = KEY_A;
+    if (m == 1) return gBotCardMenu.cardKey;  // the press of frame 0 held
+    gBotCardMenu.cardKey = KEY_A;
     if (fl.cardView != PORT_BOT_CARD_KINDS) return KEY_A;
-    st.gridTries = 0;
-    if (!st.cardMove || fl.cardKinds < 2) {
-        st.kindTries++;
-        st.cardMove = 1;
-        if (fl.cardCursor >= 0 && fl.cardCursor < 32) st.cardTried |= 1u << fl.cardCursor;
+    gBotCardMenu.gridTries = 0;
+    if (!gBotCardMenu.cardMove || fl.cardKinds < 2) {
+        gBotCardMenu.kindTries++;
+        gBotCardMenu.cardMove = 1;
+        if (fl.cardCursor >= 0 && fl.cardCursor < 32) gBotCardMenu.cardTried |= 1u << fl.cardCursor;
         return KEY_A;
     }
-    st.cardMove = 0;
-    if (st.cardPaged) {
-        if (fl.cardCursor + 1 >= fl.cardKinds) st.cardTurned = 1;
-        st.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &st.cardLeft);
-        return st.cardKey;
+    gBotCardMenu.cardMove = 0;
+    if (gBotCardMenu.cardPaged) {
+        if (fl.cardCursor + 1 >= fl.cardKinds) gBotCardMenu.cardTurned = 1;
+        gBotCardMenu.cardKey = KindSweepKey(fl.cardCursor, fl.cardKinds, &gBotCardMenu.cardLeft);
+        return gBotCardMenu.cardKey;
     }
-    if (!st.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
-        st.cardLeft = st.cardTurned = 1;
-    else if (st.cardLeft && fl.cardCursor <= 0)
-        st.cardLeft = 0;
-    if (st.cardLeft)
-        st.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
+    if (!gBotCardMenu.cardLeft && fl.cardCursor + 1 >= fl.cardKinds)
+        gBotCardMenu.cardLeft = gBotCardMenu.cardTurned = 1;
+    else if (gBotCardMenu.cardLeft && fl.cardCursor <= 0)
+        gBotCardMenu.cardLeft = 0;
+    if (gBotCardMenu.cardLeft)
+        gBotCardMenu.cardKey = fl.cardCursor % 6 == 0 ? KEY_UP : KEY_LEFT;
     else
-        st.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
-    return st.cardKey;
+        gBotCardMenu.cardKey = (fl.cardCursor + 1) % 6 == 0 ? KEY_DOWN : KEY_RIGHT;
+    return gBotCardMenu.cardKey;
 }
 
 // The sweep is over but kinds of the row were never tried (past two pages
@@ -112,26 +112,25 @@ uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame) {
 // the row is swept again page by page (KindSweepKey), once a menu, with one
 // log line; true while that runs.
 bool SweepPageByPage(const PortBotField& fl, uint32_t frame) {
-    PortBotState& st = gPortBot;
-    if (st.cardPaged || fl.cardView != PORT_BOT_CARD_KINDS || st.menuFrames > kMenuLimit) return false;
+    if (gBotCardMenu.cardPaged || fl.cardView != PORT_BOT_CARD_KINDS || gBotCardMenu.menuFrames > kMenuLimit)
+        return false;
     int untried = 0;
-    for (int i = 0; i < fl.cardKinds && i < 32; i++) untried += !(st.cardTried & (1u << i));
+    for (int i = 0; i < fl.cardKinds && i < 32; i++) untried += !(gBotCardMenu.cardTried & (1u << i));
     if (!untried) return false;
     PortLog("bot: frame %u card menu of room %d: %d of %d kinds not tried, swept again page by page", unsigned(frame),
             fl.room, untried, fl.cardKinds);
-    st.cardPaged = 1;
-    st.kindTries = st.cardLeft = 0;
+    gBotCardMenu.cardPaged = 1;
+    gBotCardMenu.kindTries = gBotCardMenu.cardLeft = 0;
     return true;
 }
 
 // The sweep is over: every kind tried on the way right and back, or a
 // menu without a row past its patience.
 bool CardMenuSwept(const PortBotField& fl) {
-    const PortBotState& st = gPortBot;
-    if (st.menuFrames > kMenuLimit) return true;
-    if (fl.cardView == PORT_BOT_CARD_NONE) return st.menuFrames > kMenuPatience;
+    if (gBotCardMenu.menuFrames > kMenuLimit) return true;
+    if (fl.cardView == PORT_BOT_CARD_NONE) return gBotCardMenu.menuFrames > kMenuPatience;
     // A fit seen gets one more pass to be taken on.
-    const int passes = st.cardBest != kNoFit ? 3 : 2;
-    return fl.cardView == PORT_BOT_CARD_KINDS && st.kindTries > passes * fl.cardKinds;
+    const int passes = gBotCardMenu.cardBest != kNoFit ? 3 : 2;
+    return fl.cardView == PORT_BOT_CARD_KINDS && gBotCardMenu.kindTries > passes * fl.cardKinds;
 }
 }  // namespace PortBot

@@ -7,6 +7,10 @@
 
 namespace PortBot {
 
+constinit BotStuckRoom gBotStuckRoom;
+
+constinit BotDoorSeek gBotDoor;
+
 // Every door the room holds (not sealed) tried afresh and given up twice
 // again with nothing changed (the story, the floor, the cards, the level, a
 // battle), or, with none freed, the doors given up five times a door on the
@@ -15,33 +19,32 @@ namespace PortBot {
 // room, how to build it again (TAVRO_MAPGEN) and the player's cell. True
 // once the walk has ended.
 bool NoteStuckRoom(const Frame& f, int story, int held) {
-    PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
-    if (story != st.progressStory || held != st.progressHeld) {
-        st.progressStory = story, st.progressHeld = held;
-        memset(st.giveUps, 0, sizeof st.giveUps);
-        memset(st.afresh, 0, sizeof st.afresh);
-        st.stuckSince = 0;
+    if (story != gBotStuckRoom.progressStory || held != gBotStuckRoom.progressHeld) {
+        gBotStuckRoom.progressStory = story, gBotStuckRoom.progressHeld = held;
+        memset(gBotStuckRoom.giveUps, 0, sizeof gBotStuckRoom.giveUps);
+        memset(gBotStuckRoom.afresh, 0, sizeof gBotStuckRoom.afresh);
+        gBotStuckRoom.stuckSince = 0;
         return false;
     }
     if (fl.room < 0 || fl.room >= PORT_BOT_ROOMS) return false;
-    const bool afresh = st.afresh[fl.room];
+    const bool afresh = gBotStuckRoom.afresh[fl.room];
     const int needed = afresh ? PortBot::kStuckGiveUps : PortBot::kStuckGiveUpsUnfreed;
     int doors = 0, least = 255, all = 0;
     for (int s = 0; s < 4; s++) {
         if ((fl.doors[s].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) continue;
-        const int n = st.giveUps[fl.room][s];
+        const int n = gBotStuckRoom.giveUps[fl.room][s];
         least = n < least ? n : least;
         all += n;
         doors++;
     }
     if (!doors || (afresh ? least < needed : all < needed * doors)) {
-        st.stuckSince = 0;
+        gBotStuckRoom.stuckSince = 0;
         return false;
     }
-    if (!st.stuckSince) st.stuckSince = f.frame | 1;
-    if (f.frame - st.stuckSince < PortBot::kStuckWait) return false;
-    st.stuck = 1;
+    if (!gBotStuckRoom.stuckSince) gBotStuckRoom.stuckSince = f.frame | 1;
+    if (f.frame - gBotStuckRoom.stuckSince < PortBot::kStuckWait) return false;
+    gBotFrame.stuck = 1;
     char why[128];
     snprintf(why, sizeof why,
              afresh ? "each of its %d doors given up %d times more after they were tried afresh, nothing changed"
@@ -55,42 +58,41 @@ namespace {
 // A door given up: one log line, its side left for the rest of the visit
 // and counted a failure, and after three the story doors behind it too.
 void GiveUpDoor(const Frame& f, int side) {
-    PortBotState& st = gPortBot;
     const int room = f.field.room;
     const uint32_t frame = f.frame;
     PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
-            unsigned(frame), room, side, st.doorBest, st.doorSince, st.doorFrames);
-    st.noProgress = st.detour = 0;
-    st.targetSide = -1;
-    st.skipSides |= uint8_t(1u << side);
-    if (room >= 0 && room < PORT_BOT_ROOMS && st.giveUps[room][side] < 255) st.giveUps[room][side]++;
-    if (side == st.remakeSide) {
-        st.remakeMisses++;
+            unsigned(frame), room, side, gBotDoor.doorBest, gBotDoor.doorSince, gBotDoor.doorFrames);
+    gBotDoor.noProgress = gBotDoor.detour = 0;
+    gBotDoor.targetSide = -1;
+    gBotDoor.skipSides |= uint8_t(1u << side);
+    if (room >= 0 && room < PORT_BOT_ROOMS && gBotStuckRoom.giveUps[room][side] < 255)
+        gBotStuckRoom.giveUps[room][side]++;
+    if (side == gBotSupply.remakeSide) {
+        gBotSupply.remakeMisses++;
         PortBot::LeaveRemakeSide(room, side, frame);
         PortBot::NoteRemakeGivenUp(room, side, frame);
     }
     if (room < 0 || room >= PORT_BOT_ROOMS) return;
-    if (st.triedSide[room][side] < 255) st.triedSide[room][side]++;
-    if (st.triedSide[room][side] < 3) return;
+    if (gBotDoorTries.triedSide[room][side] < 255) gBotDoorTries.triedSide[room][side]++;
+    if (gBotDoorTries.triedSide[room][side] < 3) return;
     const PortBotFloor& floor = Floor();
     if (!floor.valid) return;
     const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
     for (int i = 0; i < count; i++)
         if (floor.eventDoors[i].side == side && floor.links[room][side] == floor.eventDoors[i].room &&
-            st.eventTried[i] < 255)
-            st.eventTried[i]++;
+            gBotDoorTries.eventTried[i] < 255)
+            gBotDoorTries.eventTried[i]++;
 }
 }  // namespace
 
 // The door to walk to from here (-1 none): how near it came and how the
 // walk was held counted from now.
 void WalkToDoorAfresh(int side, int pz) {
-    PortBotState& st = gPortBot;
-    st.targetSide = side;
-    st.bestDist = st.doorBest = kFarAway;
-    st.noProgress = st.doorSince = st.doorFrames = 0;
-    st.highest = pz;
-    st.detour = 0;
+    gBotDoor.targetSide = side;
+    gBotDoor.bestDist = gBotDoor.doorBest = kFarAway;
+    gBotDoor.noProgress = gBotDoor.doorSince = gBotDoor.doorFrames = 0;
+    gBotDoor.highest = pz;
+    gBotDoor.detour = 0;
 }
 namespace {
 
@@ -103,7 +105,7 @@ int ChooseDoorWithout(const PortBotField& fl, uint8_t skip) {
     PortBotField open = fl;
     PortBotFloor f = Floor();
     LeaveOutNoWaySides(fl, &f);
-    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) skip |= gPortBot.noWaySides[fl.room];
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) skip |= gBotNoWay.noWaySides[fl.room];
     for (int s = 0; s < 4; s++) {
         if (!(skip & (1u << s))) continue;
         open.doors[s].flags = 0;
@@ -130,23 +132,22 @@ namespace {
 // when every door of the room has been (and the sides given up for the
 // floor once none is left); none while the records are stale.
 int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
-    PortBotState& st = gPortBot;
     if (!DoorsAreTheRooms(fl)) return -1;
-    int side = ChooseDoorWithout(fl, st.skipSides);
-    if (side < 0 && st.skipSides) {
-        st.skipSides = 0;
+    int side = ChooseDoorWithout(fl, gBotDoor.skipSides);
+    if (side < 0 && gBotDoor.skipSides) {
+        gBotDoor.skipSides = 0;
         side = ChooseDoorWithout(fl, 0);
     }
     if (side < 0 && PortBot::TryGivenUpSidesAfresh(Floor(), fl.room, frame)) side = ChooseDoorWithout(fl, 0);
-    if (side >= 0 && st.goalKind != 0) return side;
+    if (side >= 0 && gBotDoor.goalKind != 0) return side;
     // No goal but a wander left: the doors waiting for cards are tried again.
     bool waits = false;
-    for (const auto& room : st.cardWait)
+    for (const auto& room : gBotDoorTries.cardWait)
         for (uint8_t w : room) waits = waits || w;
     if (!waits) return side;
     PortLog("bot: doors waiting for cards tried again");
-    memset(st.cardWait, 0, sizeof st.cardWait);
-    return ChooseDoorWithout(fl, st.skipSides);
+    memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+    return ChooseDoorWithout(fl, gBotDoor.skipSides);
 }
 
 // Frames the path is followed without coming nearer before the detour
@@ -202,22 +203,21 @@ uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
 constexpr int kRemakeMissesToTurn = 2;
 
 uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
-    PortBotState& st = gPortBot;
     const uint32_t m = f.frame % 12;
-    st.remakeReached = 1;
+    gBotSupply.remakeReached = 1;
     const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
     const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
     // Tries given up in this visit, or on the floor over short visits.
     const int room = f.field.room;
-    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && st.cards <= st.remakeFailCards
-                                ? st.remakeFails[room][side]
+    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && gBotDoorTries.cards <= gBotSupply.remakeFailCards
+                                ? gBotSupply.remakeFails[room][side]
                                 : 0;
-    const int misses = st.remakeMisses > floorMisses ? st.remakeMisses : floorMisses;
+    const int misses = gBotSupply.remakeMisses > floorMisses ? gBotSupply.remakeMisses : floorMisses;
     if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
-    if (!st.remakeTurned) {
+    if (!gBotSupply.remakeTurned) {
         PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
                 f.field.room, side, misses);
-        st.remakeTurned = 1;
+        gBotSupply.remakeTurned = 1;
     }
     constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
     return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
@@ -246,33 +246,33 @@ int DropCellAbove(const PortBotGrid& g, int cx, int cy, int doorZ) {
 }
 
 bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int ny, int jump, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
     int doorZ = 0, doorFlags = 0;
-    if (!(door.flags & PORT_BOT_DOOR_OPEN) || side == st.remakeSide || st.dropToDoor >= kDropToDoorFrames ||
+    if (!(door.flags & PORT_BOT_DOOR_OPEN) || side == gBotSupply.remakeSide ||
+        gBotDoor.dropToDoor >= kDropToDoorFrames ||
         !PortBot::CellFloor(g, door.cellX, door.cellY, &doorZ, &doorFlags)) {
-        st.dropCell = -1;
+        gBotDoor.dropCell = -1;
         return false;
     }
-    if (st.dropCell >= 0 && st.dropSide == side && !f.field.airborne && Abs(doorZ - f.pz) <= kFallNoticed)
-        st.dropCell = -1;  // on the door's floor: the walk out takes over
-    if (st.dropCell < 0 || st.dropSide != side) {
-        st.dropCell = -1;
+    if (gBotDoor.dropCell >= 0 && gBotDoor.dropSide == side && !f.field.airborne && Abs(doorZ - f.pz) <= kFallNoticed)
+        gBotDoor.dropCell = -1;  // on the door's floor: the walk out takes over
+    if (gBotDoor.dropCell < 0 || gBotDoor.dropSide != side) {
+        gBotDoor.dropCell = -1;
         if (f.field.airborne || (door.cellX == f.cellX && door.cellY == f.cellY) || Abs(door.cellX - f.cellX) > 1 ||
             Abs(door.cellY - f.cellY) > 1 || !(jump || (nx == f.cellX && ny == f.cellY)))
             return false;
         const int drop = doorZ - f.pz;
         if (drop <= kFallNoticed || drop > kDropToDoorMost) return false;
-        st.dropCell = DropCellAbove(g, door.cellX, door.cellY, doorZ);
-        st.dropSide = side;
-        if (st.dropCell < 0) return false;
-        if (st.dropToDoor == 0)
+        gBotDoor.dropCell = DropCellAbove(g, door.cellX, door.cellY, doorZ);
+        gBotDoor.dropSide = side;
+        if (gBotDoor.dropCell < 0) return false;
+        if (gBotDoor.dropToDoor == 0)
             PortLog("bot: frame %u door side %d of room %d lies %d px below cell %d,%d: dropped to from cell %d,%d",
-                    unsigned(f.frame), side, f.field.room, drop, f.cellX, f.cellY, st.dropCell % g.cols,
-                    st.dropCell / g.cols);
+                    unsigned(f.frame), side, f.field.room, drop, f.cellX, f.cellY, gBotDoor.dropCell % g.cols,
+                    gBotDoor.dropCell / g.cols);
     }
-    st.dropToDoor++;
-    const int cx = st.dropCell % g.cols, cy = st.dropCell / g.cols;
+    gBotDoor.dropToDoor++;
+    const int cx = gBotDoor.dropCell % g.cols, cy = gBotDoor.dropCell / g.cols;
     int z = 0, flags = 0;
     PortBot::CellFloor(g, cx, cy, &z, &flags);
     if (!f.field.airborne && f.cellX == cx && f.cellY == cy)
@@ -286,25 +286,24 @@ bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int
 }  // namespace
 
 uint16_t SeekDoor(Frame& f) {
-    PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     // A door chosen on the room's first frame may have been chosen from the
     // last room's records: one sealed or gone since is chosen afresh.
-    if (st.targetSide < 0 ||
-        (fl.doors[st.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
+    if (gBotDoor.targetSide < 0 || (fl.doors[gBotDoor.targetSide].flags &
+                                    (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
         WalkToDoorAfresh(ChooseVisitDoor(fl, frame), f.pz);
-        if (st.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
-        if (st.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
+        if (gBotDoor.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
+        if (gBotDoor.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
     }
-    const int side = st.targetSide;
+    const int side = gBotDoor.targetSide;
     const PortBotDoorInfo& door = fl.doors[side];
     const FldPos* obj = PortBotGetRecords()->doorPos[side];
     const int tx = obj ? AsPos(obj)->x >> 8 : door.cellX * 32 + 16;
     const int ty = obj ? AsPos(obj)->y >> 8 : door.cellY * 16 + 8;
     if (Every300(frame))
-        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, st.goalKind, side,
-                tx, ty, f.px, f.py, f.pz);
+        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, gBotDoor.goalKind,
+                side, tx, ty, f.px, f.py, f.pz);
     // The door object stands at the screen row of its cell; its floor is
     // that cell's, which may be a raised platform's.
     const PortBotGrid& g = Grid(f);
@@ -338,7 +337,7 @@ uint16_t SeekDoor(Frame& f) {
     if (!path) path = SearchByLedge(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
     if (path >= 0 && NoteNoWay(f, side, path > 0)) return 0;
     if (path < 0) {  // still finding the way: the frame counts toward the door's budget
-        if (++st.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
+        if (++gBotDoor.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
         return 0;
     }
     // Nearness along the path when there is one (the way to a door on a
@@ -346,11 +345,11 @@ uint16_t SeekDoor(Frame& f) {
     const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
     // A jump brings the player nearer on the screen for a moment, so the
     // door also has a frame budget of its own.
-    const bool overBudget = ++st.doorFrames > PortBot::kDoorBudget;
-    if (dist < st.doorBest - 3 && !overBudget) {
-        st.doorBest = dist;
-        st.doorSince = 0;
-    } else if (++st.doorSince > PortBot::kDoorPatience || overBudget) {
+    const bool overBudget = ++gBotDoor.doorFrames > PortBot::kDoorBudget;
+    if (dist < gBotDoor.doorBest - 3 && !overBudget) {
+        gBotDoor.doorBest = dist;
+        gBotDoor.doorSince = 0;
+    } else if (++gBotDoor.doorSince > PortBot::kDoorPatience || overBudget) {
         GiveUpDoor(f, side);
         return 0;
     }
@@ -358,7 +357,7 @@ uint16_t SeekDoor(Frame& f) {
     // Off the ground (on a wall's stairs, in a jump) no door is struck. An
     // open door to strike again is struck from farther: a step nearer would
     // walk out through it.
-    const bool remake = side == st.remakeSide;
+    const bool remake = side == gBotSupply.remakeSide;
     const int reachX = remake ? kRemakeReachX : kDoorReachX, reachY = remake ? kRemakeReachY : kDoorReachY;
     const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(doorZ - f.pz) <= 16;
     if (uint16_t keys = 0; OwnStandKeys(f, side, inReach, dx, dy, doorZ, &keys)) return keys;
@@ -367,7 +366,7 @@ uint16_t SeekDoor(Frame& f) {
         return Toward(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
     }
     if (inReach) {
-        st.noProgress = 0;
+        gBotDoor.noProgress = 0;
         if (remake) return RemakeStrikeKeys(f, side, dx, dy);
         if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
         if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
@@ -386,16 +385,16 @@ uint16_t SeekDoor(Frame& f) {
     int hereZ = 0, hereFlags = 0;
     const bool onStairs = PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags) &&
                           (hereFlags & PORT_BOT_CELL_STAIRS);
-    if (!f.field.airborne) st.highest = f.pz;
-    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && st.noProgress < kPathStall) {
-        if (dist < st.bestDist - 2) {
-            st.bestDist = dist;
-            st.noProgress = 0;
-        } else if (f.pz < st.highest && (onStairs || !f.field.airborne)) {
-            st.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
-            st.noProgress = 0;
+    if (!f.field.airborne) gBotDoor.highest = f.pz;
+    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && gBotDoor.noProgress < kPathStall) {
+        if (dist < gBotDoor.bestDist - 2) {
+            gBotDoor.bestDist = dist;
+            gBotDoor.noProgress = 0;
+        } else if (f.pz < gBotDoor.highest && (onStairs || !f.field.airborne)) {
+            gBotDoor.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
+            gBotDoor.noProgress = 0;
         } else {
-            st.noProgress++;
+            gBotDoor.noProgress++;
         }
         NoteNoFloorToStand(f, nx, ny, jump);
         NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);

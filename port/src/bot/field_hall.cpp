@@ -4,15 +4,18 @@
 
 namespace PortBot {
 
+constinit BotSave gBotSave;
+
+constinit BotHall gBotHall;
+
 // The save menu (a room's save point, a hall's): YES is on the left: LEFT
 // pressed every 6 frames (a press while the menu slides in is lost), and
 // from its 60th frame A on frames 15-16 of 30 saves; A again closes the
 // summary. One log line a visit.
 uint16_t SaveMenuKeys(const Frame& f) {
-    PortBotState& st = gPortBot;
-    if (!st.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
-    st.saveUsed = 1;
-    const int n = st.saveMenuFrames++;
+    if (!gBotSave.saveUsed) PortLog("bot: frame %u saving in room %d", unsigned(f.frame), f.field.room);
+    gBotSave.saveUsed = 1;
+    const int n = gBotSave.saveMenuFrames++;
     if (n % 6 < 2) return KEY_LEFT;
     return n >= 60 && (n % 30 == 15 || n % 30 == 16) ? KEY_A : 0;
 }
@@ -24,44 +27,42 @@ namespace {
 // patience without coming 4 px nearer; then the hall is wandered for as long
 // before targets count again.
 bool HallTargetGivenUp(const Frame& f, int dist, const char* what) {
-    PortBotState& st = gPortBot;
-    if (st.hallWander > 0) return true;
-    if (dist < st.hallBest - 3) {
-        st.hallBest = dist;
-        st.hallSince = 0;
+    if (gBotHall.hallWander > 0) return true;
+    if (dist < gBotHall.hallBest - 3) {
+        gBotHall.hallBest = dist;
+        gBotHall.hallSince = 0;
         return false;
     }
-    if (++st.hallSince <= PortBot::kDoorPatience) return false;
-    PortLog("bot: frame %u hall %s given up: no nearer than %d px for %d frames", unsigned(f.frame), what, st.hallBest,
-            st.hallSince);
-    st.hallWander = PortBot::kDoorPatience;
-    st.hallBest = kFarAway;
-    st.hallSince = 0;
+    if (++gBotHall.hallSince <= PortBot::kDoorPatience) return false;
+    PortLog("bot: frame %u hall %s given up: no nearer than %d px for %d frames", unsigned(f.frame), what,
+            gBotHall.hallBest, gBotHall.hallSince);
+    gBotHall.hallWander = PortBot::kDoorPatience;
+    gBotHall.hallBest = kFarAway;
+    gBotHall.hallSince = 0;
     return true;
 }
 }  // namespace
 
 uint16_t HallKeys(Frame& f) {
-    PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
-    st.needCards = 0;
-    st.needFrames = 0;
-    if (f.field.room != st.lastRoom) {  // a new visit: its save menu is used again
-        st.lastRoom = f.field.room;
-        st.saveUsed = 0;
+    gBotVisit.needCards = 0;
+    gBotVisit.needFrames = 0;
+    if (f.field.room != gBotVisit.lastRoom) {  // a new visit: its save menu is used again
+        gBotVisit.lastRoom = f.field.room;
+        gBotSave.saveUsed = 0;
     }
     if (f.field.saveMenuOpen) return SaveMenuKeys(f);
     if (f.field.messageOpen || f.field.menuOpen) {
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
         if (m == 20 || m == 21) {
-            if (st.menuFrames++ >= 200) return KEY_RIGHT;  // a menu the A presses do not leave
+            if (gBotCardMenu.menuFrames++ >= 200) return KEY_RIGHT;  // a menu the A presses do not leave
         }
         return 0;
     }
-    st.menuFrames = 0;
+    gBotCardMenu.menuFrames = 0;
     const PortBotRecords* rec = PortBotGetRecords();
-    if (st.hallWander > 0) st.hallWander--;
+    if (gBotHall.hallWander > 0) gBotHall.hallWander--;
     if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&
         !HallTargetGivenUp(
             f, Abs((AsPos(rec->stairForward)->x >> 8) - f.px) + Abs((AsPos(rec->stairForward)->y >> 8) - f.py),

@@ -7,6 +7,10 @@
 
 namespace PortBot {
 
+constinit BotLevelHunt gBotLevelHunt;
+
+constinit BotVisit gBotVisit;
+
 namespace {
 
 // ---- Generated rooms ----
@@ -33,7 +37,6 @@ bool IsDoorPoint(const PortBotRecords* rec, const PortBotPoint& p) {
 }
 
 uint16_t Hunt(Frame& f) {
-    PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     int best = -1, bestDist = 0;
@@ -63,12 +66,12 @@ uint16_t Hunt(Frame& f) {
     for (int i = 0; i < n; i++) {
         const PortBotPoint& p = list[i];
         const bool door = IsDoorPoint(rec, p);
-        if (door || st.struck[TargetHash(p.x, p.y)] > 5) continue;
+        if (door || gBotStrikes.struck[TargetHash(p.x, p.y)] > 5) continue;
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
         if (!target || d < targetDist) target = &p, targetDist = d;
     }
     if (!target) {
-        if (frame % 3000 == 0) memset(st.struck, 0, sizeof st.struck);
+        if (frame % 3000 == 0) memset(gBotStrikes.struck, 0, sizeof gBotStrikes.struck);
         return kWander[(frame / 90) % 4];
     }
     const int h = TargetHash(target->x, target->y);
@@ -78,7 +81,7 @@ uint16_t Hunt(Frame& f) {
     if (Abs(dx) <= 15 && Abs(dy) <= 11) {
         const uint32_t r = frame % 10;
         if (r == 0) {
-            if (st.struck[h] < 255) st.struck[h]++;
+            if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
             return Toward(dx, dy, 0);
         }
         if (r == 1 && fl.attackActive)
@@ -87,9 +90,9 @@ uint16_t Hunt(Frame& f) {
         if (r <= 5) return Toward(dx, dy, 0);
         return r <= 8 ? KEY_A : 0;
     }
-    if (++st.reach[h] >= 601) {  // too long on the way: give the target up
-        st.reach[h] = 0;
-        st.struck[h] = 6;
+    if (++gBotStrikes.reach[h] >= 601) {  // too long on the way: give the target up
+        gBotStrikes.reach[h] = 0;
+        gBotStrikes.struck[h] = 6;
     }
     return WalkTo(f, target->x, target->y, target->z);
 }
@@ -101,9 +104,8 @@ namespace {
 constexpr int kFightRange = 96, kFightPatience = 600;
 
 bool FightNear(Frame& f, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
-    if (st.fightSkip) return false;
+    if (gBotVisit.fightSkip) return false;
     const int enemies = fl.enemyCount < 0 ? 0 : fl.enemyCount > PORT_BOT_ENEMIES ? PORT_BOT_ENEMIES : fl.enemyCount;
     int best = -1, bestDist = 0;
     for (int i = 0; i < enemies; i++) {
@@ -112,13 +114,13 @@ bool FightNear(Frame& f, uint16_t* keys) {
         if (d <= kFightRange && (best < 0 || d < bestDist)) best = i, bestDist = d;
     }
     if (best < 0) return false;
-    if (bestDist < st.fightBest - 3) {
-        st.fightBest = bestDist;
-        st.fightSince = 0;
-    } else if (++st.fightSince > kFightPatience) {
+    if (bestDist < gBotVisit.fightBest - 3) {
+        gBotVisit.fightBest = bestDist;
+        gBotVisit.fightSince = 0;
+    } else if (++gBotVisit.fightSince > kFightPatience) {
         PortLog("bot: frame %u enemies of room %d left: no nearer than %d px for %d frames", unsigned(f.frame), fl.room,
-                st.fightBest, st.fightSince);
-        st.fightSkip = 1;
+                gBotVisit.fightBest, gBotVisit.fightSince);
+        gBotVisit.fightSkip = 1;
         return false;
     }
     const int dx = fl.enemies[best].x - f.px, dy = fl.enemies[best].y - f.py;
@@ -133,37 +135,38 @@ bool FightNear(Frame& f, uint16_t* keys) {
 // Before a boss's door, the levelling rule may send the player hunting, or
 // on toward a room not yet seen, else out by another open door.
 bool LevelHuntStarts(const Frame& f) {
-    PortBotState& st = gPortBot;
     const PortBotStatus s = GameStatus();
     // The floor's count of the room's enemies holds those not yet come out.
-    const int enemies = st.levelSkip ? 0 : f.field.enemyCount > 0 ? f.field.enemyCount : f.field.roomEnemiesLeft;
+    const int enemies = gBotLevelHunt.levelSkip  ? 0
+                        : f.field.enemyCount > 0 ? f.field.enemyCount
+                                                 : f.field.roomEnemiesLeft;
     const PortBot::LevelChoice choice = PortBot::HuntBeforeBoss(Floor(), int(s.floor), int(s.level), enemies,
                                                                 f.field.room, f.frame);
     if (choice == PortBot::LEVEL_HUNT) {
-        st.levelHunt = 1;
-        st.levelFrames = 1;  // this frame's
-        st.levelBest = kFarAway;
-        st.levelSince = 0;
+        gBotLevelHunt.levelHunt = 1;
+        gBotLevelHunt.levelFrames = 1;  // this frame's
+        gBotLevelHunt.levelBest = kFarAway;
+        gBotLevelHunt.levelSince = 0;
         return true;
     }
     if (choice != PortBot::LEVEL_LEAVE) return false;
     // Rooms not yet seen hold enemies not yet fought.
     // (The way there may be the boss door's own way on; never its door.)
     const int unseen = PortBot::LevelLeaveSide(Floor(), f.field.room);
-    if (unseen >= 0 && !(st.skipSides & (1u << unseen)) &&
+    if (unseen >= 0 && !(gBotDoor.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
-        st.targetSide = unseen;
-        st.goalKind = PortBot::GOAL_UNEXPLORED + 1;
+        gBotDoor.targetSide = unseen;
+        gBotDoor.goalKind = PortBot::GOAL_UNEXPLORED + 1;
         return false;
     }
     for (int i = 0; i < 4; i++) {
-        const int side = (st.levelHunts + i) % 4;
+        const int side = (gBotLevelling.levelHunts + i) % 4;
         const PortBotDoorInfo& d = f.field.doors[side];
-        if (side != st.targetSide && d.room < PORT_BOT_ROOMS &&
+        if (side != gBotDoor.targetSide && d.room < PORT_BOT_ROOMS &&
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED)) ==
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) {
-            st.targetSide = side;
-            st.goalKind = 2;
+            gBotDoor.targetSide = side;
+            gBotDoor.goalKind = 2;
             return false;
         }
     }
@@ -174,68 +177,67 @@ namespace {
 // While a door waits for cards: the room's enemies hunted,
 // else an open door struck again to make its room anew (one log line each).
 bool CardsSupply(Frame& f, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
     const PortBotFloor& floor = Floor();
     const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, st.cardsHuntOver, -1, st.roomCards};
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, gBotSupply.cardsHuntOver, -1, gBotDoorTries.roomCards};
     int elsewhere = -1;
     if (v.doorWaits) {
         v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
         // (Not on a new room's first frame, whose door records are the last room's.)
         if (DoorsAreTheRooms(fl)) {
-            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, st.skipSides, &elsewhere);
+            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
             if (v.elsewhereSide < 0)
-                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, st.skipSides, &elsewhere);
+                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
         }
     }
     const char* why = "";
     const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
     if (choice == PortBot::CARDS_HUNT) {
-        if (st.cardsHunt++ == 0)
+        if (gBotSupply.cardsHunt++ == 0)
             PortLog("bot: frame %u hunts for cards in room %d: %s", unsigned(f.frame), fl.room, why);
-        if (st.cardsHunt > PortBot::kCardsHuntFrames) {
+        if (gBotSupply.cardsHunt > PortBot::kCardsHuntFrames) {
             PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
-                    st.cardsHunt);
-            st.cardsHuntOver = 1;
+                    gBotSupply.cardsHunt);
+            gBotSupply.cardsHuntOver = 1;
             if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) {
-                if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
-                st.huntGivenUp |= 1u << fl.room;
-                st.huntGivenUpCards = st.cards;
+                if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
+                gBotSupply.huntGivenUp |= 1u << fl.room;
+                gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
             }
         }
-        st.needCards = 0;
+        gBotVisit.needCards = 0;
         *keys = Hunt(f);
         return true;
     }
     if (choice == PortBot::CARDS_REMAKE) {
-        st.needCards = 0;
-        if (st.remakeSide != v.remakeSide || st.targetSide != v.remakeSide) {
+        gBotVisit.needCards = 0;
+        if (gBotSupply.remakeSide != v.remakeSide || gBotDoor.targetSide != v.remakeSide) {
             PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
-            st.remakeSide = v.remakeSide;
-            st.remakeReached = 0;
+            gBotSupply.remakeSide = v.remakeSide;
+            gBotSupply.remakeReached = 0;
             WalkToDoorAfresh(v.remakeSide, f.pz);
-            st.goalKind = 0;
+            gBotDoor.goalKind = 0;
         }
         *keys = SeekDoor(f);
         return true;
     }
-    if (st.remakeSide >= 0) st.remakeSide = st.targetSide = -1;
+    if (gBotSupply.remakeSide >= 0) gBotSupply.remakeSide = gBotDoor.targetSide = -1;
     if (choice == PortBot::CARDS_ELSEWHERE) {
-        st.needCards = 0;
+        gBotVisit.needCards = 0;
         const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
-        if (st.elsewhereSide != side || st.targetSide != side) {
+        if (gBotSupply.elsewhereSide != side || gBotDoor.targetSide != side) {
             PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
-                    unsigned(f.frame), fl.room, why, elsewhere, side, st.cards, st.roomCards);
-            st.elsewhereSide = side;
-            st.elsewhereRoom = elsewhere;
+                    unsigned(f.frame), fl.room, why, elsewhere, side, gBotDoorTries.cards, gBotDoorTries.roomCards);
+            gBotSupply.elsewhereSide = side;
+            gBotSupply.elsewhereRoom = elsewhere;
             WalkToDoorAfresh(side, f.pz);
-            st.goalKind = 0;
+            gBotDoor.goalKind = 0;
         }
         *keys = SeekDoor(f);
         return true;
     }
-    if (st.elsewhereSide >= 0) st.elsewhereSide = st.targetSide = -1;
+    if (gBotSupply.elsewhereSide >= 0) gBotSupply.elsewhereSide = gBotDoor.targetSide = -1;
     return false;
 }
 
@@ -268,83 +270,86 @@ int StoryMark(const PortBotStatus& s) {
 }  // namespace
 
 uint16_t RoomKeys(Frame& f) {
-    PortBotState& st = gPortBot;
     const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     const PortBotStatus s = GameStatus();
-    st.cards = s.cards;
-    st.roomCards = s.roomCards;
+    gBotDoorTries.cards = s.cards;
+    gBotDoorTries.roomCards = s.roomCards;
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
-    if (fl.room != st.lastRoom) {
-        PortBot::NoteRoomWalk(Floor(), st.lastRoom, fl.room, StoryMark(s), frame);
-        st.lastRoom = fl.room;
+    if (fl.room != gBotVisit.lastRoom) {
+        PortBot::NoteRoomWalk(Floor(), gBotVisit.lastRoom, fl.room, StoryMark(s), frame);
+        gBotVisit.lastRoom = fl.room;
         // Rooms are the floor's own: what failed on the last floor is forgotten.
-        if (int(s.floor) != st.fallFloor) {
-            st.fallFloor = int(s.floor);
-            memset(st.fellFrom, 0, sizeof st.fellFrom);
-            memset(st.fellCount, 0, sizeof st.fellCount);
-            memset(st.fellMoveCount, 0, sizeof st.fellMoveCount);
-            memset(st.noWaySides, 0, sizeof st.noWaySides);
-            memset(st.padFlightCount, 0, sizeof st.padFlightCount);
-            memset(st.triedSide, 0, sizeof st.triedSide);
-            memset(st.cardWait, 0, sizeof st.cardWait);
-            memset(st.eventTried, 0, sizeof st.eventTried);
-            st.huntGivenUp = 0;
-            st.elsewhereRoom = -1;
-            memset(st.remakeFails, 0, sizeof st.remakeFails);
+        if (int(s.floor) != gBotFalls.fallFloor) {
+            gBotFalls.fallFloor = int(s.floor);
+            memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
+            memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
+            memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
+            memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
+            memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
+            memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
+            memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+            memset(gBotDoorTries.eventTried, 0, sizeof gBotDoorTries.eventTried);
+            gBotSupply.huntGivenUp = 0;
+            gBotSupply.elsewhereRoom = -1;
+            memset(gBotSupply.remakeFails, 0, sizeof gBotSupply.remakeFails);
         }
-        st.targetSide = -1;
-        st.fallsWalkedAgain = false;
-        st.noWayFrames = 0;
-        st.padFrom = st.padLastFrom = -1;
-        st.skipSides = 0;
-        st.saveUsed = 0;
-        st.saveSkip = 0;
-        st.saveFrames = 0;
-        st.prizeFrames = 0;
-        st.prizeSkip = 0;
-        st.fightBest = kFarAway;
-        st.fightSince = 0;
-        st.fightSkip = 0;
-        st.levelHunt = st.levelSkip = 0;
+        gBotDoor.targetSide = -1;
+        gBotFalls.fallsWalkedAgain = false;
+        gBotNoWay.noWayFrames = 0;
+        gBotPads.padFrom = gBotPads.padLastFrom = -1;
+        gBotDoor.skipSides = 0;
+        gBotSave.saveUsed = 0;
+        gBotSave.saveSkip = 0;
+        gBotSave.saveFrames = 0;
+        gBotVisit.prizeFrames = 0;
+        gBotVisit.prizeSkip = 0;
+        gBotVisit.fightBest = kFarAway;
+        gBotVisit.fightSince = 0;
+        gBotVisit.fightSkip = 0;
+        gBotLevelHunt.levelHunt = gBotLevelHunt.levelSkip = 0;
         // A room made anew took a card: the story door waits for one less.
-        if (st.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
-        st.remakeSide = -1;
-        st.remakeMisses = 0;
-        st.remakeTurned = 0;
-        st.remakeLeft = 0;
-        st.dropToDoor = 0;
-        st.dropCell = -1;
-        st.cardsHunt = st.cardsHuntOver = 0;
-        st.elsewhereSide = -1;
+        if (gBotSupply.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
+        gBotSupply.remakeSide = -1;
+        gBotSupply.remakeMisses = 0;
+        gBotSupply.remakeTurned = 0;
+        gBotSupply.remakeLeft = 0;
+        gBotDoor.dropToDoor = 0;
+        gBotDoor.dropCell = -1;
+        gBotSupply.cardsHunt = gBotSupply.cardsHuntOver = 0;
+        gBotSupply.elsewhereSide = -1;
         // A room walked to for its enemies is tried by this visit: it is
         // not walked to again for cards until more are held.
-        if (fl.room == st.elsewhereRoom) {
-            if (st.cards > st.huntGivenUpCards) st.huntGivenUp = 0;
-            st.huntGivenUp |= 1u << fl.room;
-            st.huntGivenUpCards = st.cards;
-            st.elsewhereRoom = -1;
+        if (fl.room == gBotSupply.elsewhereRoom) {
+            if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
+            gBotSupply.huntGivenUp |= 1u << fl.room;
+            gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
+            gBotSupply.elsewhereRoom = -1;
         }
-        st.ownRoom = -1;
+        gBotStrikes.ownRoom = -1;
     }
     // The moves fallen off in this room are left out of its paths.
     const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
-    PortBot::SetBarredMoves(inRoom ? st.fellMoves[fl.room] : nullptr, inRoom ? st.fellMoveCount[fl.room] : 0);
-    PortBot::SetPadFlights(inRoom ? st.padFlights[fl.room] : nullptr, inRoom ? st.padFlightCount[fl.room] : 0);
+    PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[fl.room] : nullptr,
+                            inRoom ? gBotFalls.fellMoveCount[fl.room] : 0);
+    PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[fl.room] : nullptr,
+                           inRoom ? gBotPads.padFlightCount[fl.room] : 0);
     if (fl.menuOpen) {  // a door's card menu, or the field menu
         // The frames the menu's own lessons are read do not count.
-        if (!fl.messageOpen) st.menuFrames++;
-        if (st.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
-            if (!st.menuCancel) {
+        if (!fl.messageOpen) gBotCardMenu.menuFrames++;
+        if (gBotCardMenu.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
+            if (!gBotCardMenu.menuCancel) {
                 PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
                         fl.room);
                 // The door waits until more cards are held.
-                if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.targetSide >= 0 && st.targetSide < 4)
-                    st.cardWait[fl.room][st.targetSide] = uint8_t(st.cards + 1 > 255 ? 255 : st.cards + 1);
+                if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && gBotDoor.targetSide >= 0 && gBotDoor.targetSide < 4)
+                    gBotDoorTries.cardWait[fl.room][gBotDoor.targetSide] = uint8_t(
+                        gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
             }
-            st.needCards = 1;  // no card opens it: go hunting for more
+            gBotVisit.needCards = 1;  // no card opens it: go hunting for more
             // A lesson's menu keeps its panel on B: the sweep starts again.
-            if (++st.menuCancel >= kMenuCancel) st.menuFrames = st.menuCancel = st.kindTries = 0;
+            if (++gBotCardMenu.menuCancel >= kMenuCancel)
+                gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = 0;
             return frame % 30 < 2 ? KEY_B : 0;
         }
         if (fl.cardView != PORT_BOT_CARD_NONE) return CardMenuKeys(fl, frame);
@@ -354,24 +359,25 @@ uint16_t RoomKeys(Frame& f) {
         if (m != 20 && m != 21) return 0;
         return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
     }
-    st.menuFrames = st.menuCancel = st.kindTries = st.gridTries = st.cardMove = st.cardLeft = 0;
-    st.cardTried = 0;
-    st.cardPaged = 0;
-    st.cardBest = kNoFit;
-    st.cardTurned = 0;
+    gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = gBotCardMenu.gridTries =
+        gBotCardMenu.cardMove = gBotCardMenu.cardLeft = 0;
+    gBotCardMenu.cardTried = 0;
+    gBotCardMenu.cardPaged = 0;
+    gBotCardMenu.cardBest = kNoFit;
+    gBotCardMenu.cardTurned = 0;
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
     if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
     const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->savePoint && !st.saveSkip && (!fl.savePointTaught || !st.saveUsed)) {
+    if (rec->savePoint && !gBotSave.saveSkip && (!fl.savePointTaught || !gBotSave.saveUsed)) {
         // Each room's save point once a visit: talked to (A) when near.
         const Pos* p = AsPos(rec->savePoint);
         const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
         if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
-        if (++st.saveFrames > PortBot::kDoorPatience) {
+        if (++gBotSave.saveFrames > PortBot::kDoorPatience) {
             PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(frame), fl.room,
-                    st.saveFrames);
-            st.saveSkip = 1;
+                    gBotSave.saveFrames);
+            gBotSave.saveSkip = 1;
         } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
             return (frame % 20 < 2 ? KEY_A : 0) | Toward(dx, dy, 4);
         } else {
@@ -384,41 +390,42 @@ uint16_t RoomKeys(Frame& f) {
             return WalkTo(f, x, front ? y + kSaveFront : y, z);
         }
     }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip && ++st.prizeFrames > PortBot::kDoorPatience) {
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !gBotVisit.prizeSkip &&
+        ++gBotVisit.prizeFrames > PortBot::kDoorPatience) {
         PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(frame), fl.room,
-                st.prizeFrames);
-        st.prizeSkip = 1;
+                gBotVisit.prizeFrames);
+        gBotVisit.prizeSkip = 1;
     }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !st.prizeSkip) {
+    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !gBotVisit.prizeSkip) {
         if (Every300(frame))
             PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
         return WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
     }
-    if (uint16_t keys = 0; !st.needCards && FightNear(f, &keys)) return keys;
-    if (st.levelHunt) {
+    if (uint16_t keys = 0; !gBotVisit.needCards && FightNear(f, &keys)) return keys;
+    if (gBotLevelHunt.levelHunt) {
         // Given up after its frames, or 600 frames without coming 4 px nearer an enemy.
         const int near = NearestEnemy(f);
-        if (near < st.levelBest - 4) st.levelBest = near, st.levelSince = 0;
+        if (near < gBotLevelHunt.levelBest - 4) gBotLevelHunt.levelBest = near, gBotLevelHunt.levelSince = 0;
         const bool left = fl.enemyCount > 0 || fl.roomEnemiesLeft > 0;
-        if (left && st.levelFrames < kHuntFrames && ++st.levelSince < kFightPatience) {
-            st.levelFrames++;
+        if (left && gBotLevelHunt.levelFrames < kHuntFrames && ++gBotLevelHunt.levelSince < kFightPatience) {
+            gBotLevelHunt.levelFrames++;
             return Hunt(f);
         }
         PortLog("bot: frame %u levelling hunt in room %d %s after %d frames", unsigned(frame), fl.room,
-                left ? "given up" : "over, no enemy left,", st.levelFrames);
-        if (left) st.levelSkip = 1;
-        st.levelHunt = 0;
-        st.targetSide = -1;  // the door chosen afresh
+                left ? "given up" : "over, no enemy left,", gBotLevelHunt.levelFrames);
+        if (left) gBotLevelHunt.levelSkip = 1;
+        gBotLevelHunt.levelHunt = 0;
+        gBotDoor.targetSide = -1;  // the door chosen afresh
     }
     if (uint16_t keys = 0; CardsSupply(f, &keys)) return keys;
-    if (st.needCards) {
-        if (st.needFrames++ < kHuntFrames) return Hunt(f);
+    if (gBotVisit.needCards) {
+        if (gBotVisit.needFrames++ < kHuntFrames) return Hunt(f);
         const int side = BackSide(fl);
-        if (side < 0 || st.needFrames > kHuntFrames + kBackFrames) {
+        if (side < 0 || gBotVisit.needFrames > kHuntFrames + kBackFrames) {
             PortLog("bot: frame %u hunting in room %d given up after %d frames", unsigned(frame), fl.room,
-                    st.needFrames);
-            st.needCards = 0;
-            st.needFrames = 0;
+                    gBotVisit.needFrames);
+            gBotVisit.needCards = 0;
+            gBotVisit.needFrames = 0;
             return SeekDoor(f);
         }
         if (Every300(frame)) PortLog("bot: back out by side %d", side);

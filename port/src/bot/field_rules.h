@@ -45,6 +45,186 @@ struct Frame {
     bool gridLoaded;
 };
 
+// The field rules' memories, each record owned by the file of its rule.
+// The frame's own memory (field.cpp): the switch, the status lines, the player's motion, an event's
+// question, a shop.
+struct BotFrameState {
+    int enabled = -1;      // until the first frame reads TAVRO_BOT
+    uint32_t lastLog = 0;  // the frame of the last status line
+    int stuck = 0;         // the walk has ended: no key is pressed again
+    // The floor, story, cards and level of the last status line, and the
+    // frame they last changed.
+    uint64_t stillMark = 0;
+    uint32_t stillSince = 0;
+    int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
+    int lastZ = 0;             // and its height
+    int still = 0;             // field frames it has not moved
+    // An event's question: one is open, the answer chosen for it (0 yes,
+    // 1 no), and the hundred-foes battle's tries in a row on this story step.
+    bool inQuestion = false;
+    int questionAnswer = 0;
+    int retryTries = 0, retryStep = -1;
+    int shopFrames = 0;  // frames in a shop's screens since it was entered
+};
+extern BotFrameState gBotFrame;
+
+// Getting loose (field_walk.cpp): wedged by a body's push, hung on a ledge.
+struct BotLoose {
+    // Field frames the player has stood on one spot (of the floor's plane)
+    // since a solid body pushed it there, and whether the full jumps out of
+    // that spot were given up.
+    int wedged = 0;
+    int wedgeGivenUp = 0;
+    int wedgeX = -1, wedgeY = -1;
+    // In the air on one spot of the floor's plane: the times it rose again
+    // after a fast fall there, whether it fell so since, frames letting go.
+    int hungRises = 0, hungFalling = 0, hung = 0;
+};
+extern BotLoose gBotLoose;
+
+// Walking the cells (field_walk.cpp): directions tried when held, the leap the way asked for, a diagonal step round a
+// corner.
+struct BotWalk {
+    int escapeFrames = 0;    // frames left of a direction tried while held on a walk
+    int escapeTurn = 0;      // the last of the eight directions tried
+    bool wantDrop = false;   // the path asked for a drop
+    bool wantJump = false;   // the path asked for a jump up a wall
+    uint16_t ledgeKeys = 0;  // that wall is climbed by its ledge: the keys held in the air (0: a plain jump)
+    uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
+    int groundNext = -1;     // the cell the path asked for from the last floor cell
+    // A diagonal step held: its room and cells (from, to), the corner cell
+    // walked through, the frames left on it and the corner to try next.
+    int cornerRoom = -1, cornerFrom = -1, cornerTo = -1, cornerX = 0, cornerY = 0, cornerFrames = 0, cornerTurn = 0;
+};
+extern BotWalk gBotWalk;
+
+// The halls (field_hall.cpp).
+struct BotHall {
+    // The hall's target (its stair, a thing to strike): the nearest the player
+    // came and the frames since; once given up, frames of wandering left.
+    int hallBest = 0x40000000;
+    int hallSince = 0;
+    int hallWander = 0;
+};
+extern BotHall gBotHall;
+
+// The save point and its menu (field_hall.cpp, the room's walk to it in field_room.cpp).
+struct BotSave {
+    int saveUsed = 0;        // the room's save menu was seen (or its point given up) in this visit
+    int saveFrames = 0;      // frames spent going to the save point in this visit
+    int saveMenuFrames = 0;  // frames the save menu has been open
+    int saveSkip = 0;        // the save point given up for this visit
+};
+extern BotSave gBotSave;
+
+// A room's visit (field_room.cpp): the room, the hunt for cards no card menu found, prize cards, enemies on the way.
+struct BotVisit {
+    int lastRoom = -1;  // the room of the last field frame
+    // No card opened the door: the room's enemies hunted for more, frames so.
+    uint8_t needCards = 0;
+    int needFrames = 0;
+    int prizeFrames = 0;         // frames spent going to prize cards in this visit
+    int prizeSkip = 0;           // the room's prize cards given up for this visit
+    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
+    int fightSince = 0;
+    int fightSkip = 0;  // the room's enemies left for this visit
+};
+extern BotVisit gBotVisit;
+
+// The levelling hunt under way in the room (field_room.cpp).
+struct BotLevelHunt {
+    int levelHunt = 0;           // under way
+    int levelFrames = 0;         // its field frames
+    int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
+    int levelSince = 0;
+    int levelSkip = 0;  // the room's enemies given up for this visit
+};
+extern BotLevelHunt gBotLevelHunt;
+
+// A door's card menu (field_card_menu.cpp).
+struct BotCardMenu {
+    int menuFrames = 0;  // frames the menu has been open, its lessons' messages aside
+    // The card menu's sweep: kinds tried, values tried in the open grid, the
+    // cursor to move on before the next A, the row's direction (1 left) and
+    // the frames B has been pressed after a sweep that opened nothing.
+    int kindTries = 0;
+    int gridTries = 0;
+    int cardMove = 0;
+    int cardLeft = 0;
+    int menuCancel = 0;
+    int cardBest = 11;       // the best fit seen in an ordinary door's grids (FitRank)
+    int cardTurned = 0;      // the sweep has reached the row's end once
+    uint16_t cardKey = 0;    // the key pressed on the period's first frame
+    uint32_t cardTried = 0;  // the kinds of the row tried in this menu, by place
+    int cardPaged = 0;       // the row is being swept again page by page
+};
+extern BotCardMenu gBotCardMenu;
+
+// Striking (field_strike.cpp): things struck, a door's own stand.
+struct BotStrikes {
+    uint8_t struck[64] = {};  // strike attempts by target hash
+    int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
+    uint16_t reach[64] = {};  // frames spent approaching by target hash
+    // A closed door struck from a stand of its own (the usual strikes not
+    // landing): the room and side, frames within reach, swings made, swings
+    // left (held short of their stand or missing from it, by bit), the swing
+    // chosen (-1 none), its stand and the frames held on the way there.
+    int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
+    uint8_t ownTried = 0;
+    int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
+};
+extern BotStrikes gBotStrikes;
+
+// Cells and moves left out of a room's ways (field_ways.cpp).
+struct BotFalls {
+    // Falls off the path: the last floor cell stood on (its room, height);
+    // the floor whose rooms these are and the cells fallen off by room, by
+    // bit, for the rest of the floor.
+    int fallRoom = -1, groundCell = -1, groundZ = 0;
+    // Jumps up a wall that came down short of their landing cell: the last
+    // frame's airborne mark, the cell missed and the misses in a row.
+    bool wasAirborne = false;
+    int missRoom = -1, missCell = -1, missCount = 0;
+    int fallFloor = -1;
+    uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
+    uint16_t fellCount[PORT_BOT_ROOMS] = {};
+    bool fallsWalkedAgain = false;  // the cells left out were walked again in this visit
+    // The moves (from, to) fallen off by room once their cells are walked again.
+    uint16_t fellMoves[PORT_BOT_ROOMS][PORT_BOT_FELL_MOVES][2] = {};
+    uint8_t fellMoveCount[PORT_BOT_ROOMS] = {};
+    // Rims left out as no walk joins them, on this floor (room, cell): each once.
+    int noWalkFloor = -1, noWalkCount = 0;
+    uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
+};
+extern BotFalls gBotFalls;
+
+// Jump pads' flights (field_ways.cpp).
+struct BotPads {
+    // Pad flights seen by room (the pad cell left, the cell landed on), for
+    // the rest of the floor; the pad cell of a flight under way (-1 none)
+    // and its floor's height; the last flight's pad cell in this visit, the
+    // height it landed at and the frame.
+    uint16_t padFlights[PORT_BOT_ROOMS][PORT_BOT_PAD_FLIGHTS][2] = {};
+    uint8_t padFlightCount[PORT_BOT_ROOMS] = {};
+    int padFrom = -1, padZ = 0;
+    int padLastFrom = -1, padLastZ = 0;
+    uint32_t padLastFrame = 0;
+};
+extern BotPads gBotPads;
+
+// Doors with no way to them, and the searches made again (field_ways.cpp).
+struct BotNoWay {
+    int highJumpRoom = -1;  // the room the high jump's search last found the way in
+    int ledgeRoom = -1;     // the room the ledge climbs' search last found the way in
+    // Doors with no way to them from the part of their room the player
+    // stood in, by room (a bit a side), for the floor while the room stays
+    // as it was made (its seed and type); the frames of no way in a row.
+    uint8_t noWaySides[PORT_BOT_ROOMS] = {};
+    uint32_t noWayRoom[PORT_BOT_ROOMS] = {};
+    int noWayFrames = 0;
+};
+extern BotNoWay gBotNoWay;
+
 // A landing this much lower than the floor left is a fall.
 constexpr int kFallNoticed = 8;
 

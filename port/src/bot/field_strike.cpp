@@ -4,6 +4,8 @@
 
 namespace PortBot {
 
+constinit BotStrikes gBotStrikes;
+
 namespace {
 
 // The game strikes every door within 20 px of the attack's point, the first
@@ -107,10 +109,9 @@ bool StandOnFloor(Frame& f, int x, int y, int z) {
 
 // Picks the swing and its stand (the player's spot first): false when none is left.
 bool ChooseOwnStand(Frame& f, int side, int doorZ) {
-    PortBotState& st = gPortBot;
     for (int k = 0; k < 8; k++)
-        if (!(st.ownTried & (1u << k)) && SwingLandsAlone(f.field, side, k, f.px, f.py)) {
-            st.ownSwing = k, st.ownX = f.px, st.ownY = f.py;
+        if (!(gBotStrikes.ownTried & (1u << k)) && SwingLandsAlone(f.field, side, k, f.px, f.py)) {
+            gBotStrikes.ownSwing = k, gBotStrikes.ownX = f.px, gBotStrikes.ownY = f.py;
             return true;
         }
     const FldPos* target = PortBotGetRecords()->doorPos[side];
@@ -120,63 +121,63 @@ bool ChooseOwnStand(Frame& f, int side, int doorZ) {
         const Swing& w = kSwings[k];
         const int sx = tx - (w.x0 + w.x1) / 2, sy = ty - (w.y0 + w.y1) / 2;
         const int d = Abs(sx - f.px) + Abs(sy - f.py);
-        if ((st.ownTried & (1u << k)) || !SwingLandsAlone(f.field, side, k, sx, sy) ||
+        if ((gBotStrikes.ownTried & (1u << k)) || !SwingLandsAlone(f.field, side, k, sx, sy) ||
             !StandOnFloor(f, sx, sy, doorZ) || (best >= 0 && d >= bestDist))
             continue;
-        best = k, bestDist = d, st.ownX = sx, st.ownY = sy;
+        best = k, bestDist = d, gBotStrikes.ownX = sx, gBotStrikes.ownY = sy;
     }
-    st.ownSwing = best;
+    gBotStrikes.ownSwing = best;
     return best >= 0;
 }
 }  // namespace
 
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const int room = f.field.room;
-    if (st.ownRoom != room || st.ownSide != side) {
-        st.ownRoom = room, st.ownSide = side;
-        st.ownFrames = st.ownSwings = st.ownTried = 0;
-        st.ownSwing = -1;
+    if (gBotStrikes.ownRoom != room || gBotStrikes.ownSide != side) {
+        gBotStrikes.ownRoom = room, gBotStrikes.ownSide = side;
+        gBotStrikes.ownFrames = gBotStrikes.ownSwings = gBotStrikes.ownTried = 0;
+        gBotStrikes.ownSwing = -1;
     }
     if (!PortBotGetRecords()->doorPos[side] || (f.field.doors[side].flags & PORT_BOT_DOOR_OPEN) ||
-        side == st.remakeSide || f.field.airborne)
+        side == gBotSupply.remakeSide || f.field.airborne)
         return false;
-    if (st.ownFrames <= kOwnStandAfter) {
-        if (inReach) st.ownFrames++;
+    if (gBotStrikes.ownFrames <= kOwnStandAfter) {
+        if (inReach) gBotStrikes.ownFrames++;
         return false;
     }
-    if (st.ownSwings >= PortBot::kOwnStandSwings || Abs(dx) > kOwnStandFar || Abs(dy) > kOwnStandFar ||
+    if (gBotStrikes.ownSwings >= PortBot::kOwnStandSwings || Abs(dx) > kOwnStandFar || Abs(dy) > kOwnStandFar ||
         Abs(doorZ - f.pz) > 16)
         return false;
-    if (st.ownSwing < 0) {
-        st.ownHeld = 0;
+    if (gBotStrikes.ownSwing < 0) {
+        gBotStrikes.ownHeld = 0;
         if (!ChooseOwnStand(f, side, doorZ)) {
             PortLog("bot: frame %u room %d door side %d: no stand left to strike it from, %d swings made",
-                    unsigned(f.frame), room, side, st.ownSwings);
-            st.ownSwings = PortBot::kOwnStandSwings;
+                    unsigned(f.frame), room, side, gBotStrikes.ownSwings);
+            gBotStrikes.ownSwings = PortBot::kOwnStandSwings;
             return false;
         }
         PortLog(
             "bot: frame %u room %d door side %d: the usual strikes have not landed, struck %s from %d,%d "
             "(player %d,%d)",
-            unsigned(f.frame), room, side, kSwings[st.ownSwing].name, st.ownX, st.ownY, f.px, f.py);
+            unsigned(f.frame), room, side, kSwings[gBotStrikes.ownSwing].name, gBotStrikes.ownX, gBotStrikes.ownY, f.px,
+            f.py);
     }
-    const int wx = st.ownX - f.px, wy = st.ownY - f.py;
+    const int wx = gBotStrikes.ownX - f.px, wy = gBotStrikes.ownY - f.py;
     const uint32_t m = f.frame % 12;
     if (Abs(wx) <= kOwnStandNear && Abs(wy) <= kOwnStandNear) {
-        *keys = m < 2 ? uint16_t(KEY_A | kSwings[st.ownSwing].keys) : uint16_t(0);
+        *keys = m < 2 ? uint16_t(KEY_A | kSwings[gBotStrikes.ownSwing].keys) : uint16_t(0);
         if (m != 0) return true;
-        if (++st.ownSwings == PortBot::kOwnStandSwings)
+        if (++gBotStrikes.ownSwings == PortBot::kOwnStandSwings)
             PortLog("bot: frame %u room %d door side %d: strikes from a stand of its own given up after %d swings",
-                    unsigned(f.frame), room, side, st.ownSwings);
-        else if (st.ownSwings % kOwnStandSwingsEach == 0)  // this stand's swings missed: the next one
-            st.ownTried |= uint8_t(1u << st.ownSwing), st.ownSwing = -1;
+                    unsigned(f.frame), room, side, gBotStrikes.ownSwings);
+        else if (gBotStrikes.ownSwings % kOwnStandSwingsEach == 0)  // this stand's swings missed: the next one
+            gBotStrikes.ownTried |= uint8_t(1u << gBotStrikes.ownSwing), gBotStrikes.ownSwing = -1;
         return true;
     }
-    st.ownHeld = st.still ? st.ownHeld + 1 : 0;
-    if (st.ownHeld >= kHeldFrames) {  // held short of the stand: the next one
-        st.ownTried |= uint8_t(1u << st.ownSwing);
-        st.ownSwing = -1;
+    gBotStrikes.ownHeld = gBotFrame.still ? gBotStrikes.ownHeld + 1 : 0;
+    if (gBotStrikes.ownHeld >= kHeldFrames) {  // held short of the stand: the next one
+        gBotStrikes.ownTried |= uint8_t(1u << gBotStrikes.ownSwing);
+        gBotStrikes.ownSwing = -1;
     }
     *keys = Toward(wx, wy, 1);
     return true;
@@ -203,23 +204,22 @@ constexpr int kWayHeldFrames = 120, kWayApproachFrames = 600;
 constexpr int kWaySwingX = 36, kWaySwingY = 20;  // px from the thing a swing still strikes it
 
 int WayThingApproach(const Frame& f, const PortBotPoint& thing, int h, int dx, int dy) {
-    PortBotState& st = gPortBot;
-    if (++st.reach[h] > kWayApproachFrames) {
+    if (++gBotStrikes.reach[h] > kWayApproachFrames) {
         PortLog("bot: frame %u the thing at %d,%d in the way in room %d left: not reached in %d frames",
                 unsigned(f.frame), thing.x, thing.y, f.field.room, kWayApproachFrames);
-        st.reach[h] = 0;
-        st.struck[h] = 6;
+        gBotStrikes.reach[h] = 0;
+        gBotStrikes.struck[h] = 6;
         return -1;
     }
-    return st.reach[h] > kWayHeldFrames && Abs(dx) <= kWaySwingX && Abs(dy) <= kWaySwingY ? 1 : 0;
+    return gBotStrikes.reach[h] > kWayHeldFrames && Abs(dx) <= kWaySwingX && Abs(dy) <= kWaySwingY ? 1 : 0;
 }
 }  // namespace
 
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const int room = f.field.room;
-    if (room < 0 || room >= PORT_BOT_ROOMS || st.triedSide[room][side] == 0 ||
-        (st.fellCount[room] == 0 && st.fellMoveCount[room] == 0) || f.field.airborne || Abs(f.pz - doorZ) > kWayLevel)
+    if (room < 0 || room >= PORT_BOT_ROOMS || gBotDoorTries.triedSide[room][side] == 0 ||
+        (gBotFalls.fellCount[room] == 0 && gBotFalls.fellMoveCount[room] == 0) || f.field.airborne ||
+        Abs(f.pz - doorZ) > kWayLevel)
         return false;
     const PortBotRecords* rec = PortBotGetRecords();
     const int playerToDoor = Abs(doorX - f.px) + Abs(doorY - f.py);
@@ -232,7 +232,7 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
         const PortBotPoint& p = list[i];
         const bool door = IsDoorPoint(rec, p);
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
-        if (door || Abs(p.z - doorZ) > kWayLevel || st.struck[TargetHash(p.x, p.y)] > 5 || d > kWayAhead ||
+        if (door || Abs(p.z - doorZ) > kWayLevel || gBotStrikes.struck[TargetHash(p.x, p.y)] > 5 || d > kWayAhead ||
             Abs(doorX - p.x) + Abs(doorY - p.y) >= playerToDoor)
             continue;
         if (!thing || d < thingDist) thing = &p, thingDist = d;
@@ -250,11 +250,11 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     }
     const uint32_t r = f.frame % 10;
     if (r == 0) {
-        if (st.wayThing != h)
+        if (gBotStrikes.wayThing != h)
             PortLog("bot: frame %u strikes the thing at %d,%d in the way to room %d door side %d", unsigned(f.frame),
                     thing->x, thing->y, room, side);
-        if (st.struck[h] < 255) st.struck[h]++;
-        st.wayThing = h;
+        if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
+        gBotStrikes.wayThing = h;
     }
     *keys = r <= 5 ? Toward(dx, dy, 0) : r <= 8 ? uint16_t(KEY_A) : uint16_t(0);
     return true;

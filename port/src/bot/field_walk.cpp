@@ -6,6 +6,10 @@
 
 namespace PortBot {
 
+constinit BotWalk gBotWalk;
+
+constinit BotLoose gBotLoose;
+
 namespace {
 
 // Where on cell (cx, cy) the player walks to: the point the game finds on
@@ -57,11 +61,11 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags);
     if (hereFlags & PORT_BOT_CELL_JUMP_PAD) jump = 0;  // a pad flies on a short press
     if (!f.field.airborne) {
-        gPortBot.wantDrop = z > hereZ + kFallNoticed;
-        gPortBot.wantJump = jump && z < hereZ - kFallNoticed;
-        gPortBot.leapFrame = f.frame;
-        gPortBot.groundNext = ny * Grid(f).cols + nx;
-        gPortBot.ledgeKeys = 0;
+        gBotWalk.wantDrop = z > hereZ + kFallNoticed;
+        gBotWalk.wantJump = jump && z < hereZ - kFallNoticed;
+        gBotWalk.leapFrame = f.frame;
+        gBotWalk.groundNext = ny * Grid(f).cols + nx;
+        gBotWalk.ledgeKeys = 0;
     }
     uint16_t keys;
     if (flags & PORT_BOT_CELL_STAIRS)
@@ -70,7 +74,7 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
         keys = Toward(nx * 32 + 16 - f.px, ny * 16 + 8 - f.pz - f.py, 2);  // into the wall
         // Higher than the jump rises: its ledge is caught in the fall.
         const int rise = f.field.highJump ? PortBot::kHighJumpRise : PortBot::kJumpRise;
-        if (!f.field.airborne && hereZ - z > rise) gPortBot.ledgeKeys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
+        if (!f.field.airborne && hereZ - z > rise) gBotWalk.ledgeKeys = uint16_t((keys & ~KEY_DOWN) | KEY_UP);
     } else {
         int ax, ay;
         CellAim(nx, ny, &ax, &ay);
@@ -85,18 +89,18 @@ uint16_t StepKeys(Frame& f, int nx, int ny, int jump) {
     if ((hereFlags & PORT_BOT_CELL_JUMP_PAD) && z < hereZ - 4) return PadKeys(f);
     // Gimmicks may stand on the cell: struck only once the player is held
     // there (a strike stops the walk).
-    if ((flags & PORT_BOT_CELL_OBJECT) && gPortBot.still >= kHeldFrames && f.frame % 12 < 2) keys |= KEY_A;
+    if ((flags & PORT_BOT_CELL_OBJECT) && gBotFrame.still >= kHeldFrames && f.frame % 12 < 2) keys |= KEY_A;
     return keys;
 }
 
 // The floor a drop or a jump the path asked for is to land on: its cell
 // (1), or 0 when no such leap is under way.
 int LeapTarget(Frame& f, int* nx, int* ny, int* z) {
-    const PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
-    if (!(st.wantDrop || st.wantJump) || st.groundNext < 0 || st.groundNext >= g.cols * g.rows) return 0;
+    if (!(gBotWalk.wantDrop || gBotWalk.wantJump) || gBotWalk.groundNext < 0 || gBotWalk.groundNext >= g.cols * g.rows)
+        return 0;
     int flags = 0;
-    *nx = st.groundNext % g.cols, *ny = st.groundNext / g.cols;
+    *nx = gBotWalk.groundNext % g.cols, *ny = gBotWalk.groundNext / g.cols;
     return PortBot::CellFloor(g, *nx, *ny, z, &flags);
 }
 
@@ -109,20 +113,20 @@ constexpr uint32_t kLeapFrames = 90;  // the longest fall or jump steered
 
 bool SteerLeap(Frame& f, uint16_t* keys) {
     int nx = 0, ny = 0, z = 0;
-    if (!f.field.airborne || f.frame - gPortBot.leapFrame > kLeapFrames || !LeapTarget(f, &nx, &ny, &z) ||
-        (gPortBot.wantDrop && f.pz > z))
+    if (!f.field.airborne || f.frame - gBotWalk.leapFrame > kLeapFrames || !LeapTarget(f, &nx, &ny, &z) ||
+        (gBotWalk.wantDrop && f.pz > z))
         return false;
     // A ledge climb holds the take-off's way and UP, which pull up once the
     // ledge is caught; B only through the rise (a press lets go of a ledge).
-    if (gPortBot.wantJump && gPortBot.ledgeKeys) {
-        *keys = gPortBot.ledgeKeys;
-        if (f.frame - gPortBot.leapFrame < kJumpHold) *keys |= KEY_B;
+    if (gBotWalk.wantJump && gBotWalk.ledgeKeys) {
+        *keys = gBotWalk.ledgeKeys;
+        if (f.frame - gBotWalk.leapFrame < kJumpHold) *keys |= KEY_B;
         return true;
     }
     int ax, ay;
     CellAim(nx, ny, &ax, &ay);
     *keys = Toward(nx * 32 + ax - f.px, ny * 16 + ay - z - f.py, 2);
-    if (gPortBot.wantJump && f.frame % kJumpCycle < kJumpHold) *keys |= KEY_B;
+    if (gBotWalk.wantJump && f.frame % kJumpCycle < kJumpHold) *keys |= KEY_B;
     return true;
 }
 namespace {
@@ -133,21 +137,20 @@ constexpr int kStuckFrames = 40, kEscapeFrames = 48;
 }  // namespace
 
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
-    PortBotState& st = gPortBot;
     if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
-    if (st.escapeFrames > 0 || st.still >= kStuckFrames) {
+    if (gBotWalk.escapeFrames > 0 || gBotFrame.still >= kStuckFrames) {
         // Held against something the cells do not show.
-        if (st.escapeFrames <= 0) {
-            st.escapeFrames = kEscapeFrames;
-            st.escapeTurn = (st.escapeTurn + 1) % 8;
-            if (Every300(f.frame) || st.escapeTurn == 1)
+        if (gBotWalk.escapeFrames <= 0) {
+            gBotWalk.escapeFrames = kEscapeFrames;
+            gBotWalk.escapeTurn = (gBotWalk.escapeTurn + 1) % 8;
+            if (Every300(f.frame) || gBotWalk.escapeTurn == 1)
                 PortLog("bot: frame %u held at %d,%d on the way to %d,%d: direction %d tried", unsigned(f.frame), f.px,
-                        f.py, tx, ty, st.escapeTurn);
+                        f.py, tx, ty, gBotWalk.escapeTurn);
         }
-        st.escapeFrames--;
+        gBotWalk.escapeFrames--;
         int order[8];
         PortBot::DetourOrder(tx - f.px, ty - f.py, order);
-        return PortBot::DetourKeys(order[st.escapeTurn]);
+        return PortBot::DetourKeys(order[gBotWalk.escapeTurn]);
     }
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
@@ -170,21 +173,20 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
 
 // Turns through the eight directions while the player gets no nearer.
 uint16_t Detour(Frame& f, int dx, int dy, int dist) {
-    PortBotState& st = gPortBot;
     int order[8];
     PortBot::DetourOrder(dx, dy, order);
-    if (dist < st.bestDist - 2) {
-        st.bestDist = dist;
-        st.noProgress = 0;
-        if (st.detour > 0) st.detour--;
-        return PortBot::DetourKeys(order[st.detour]);
+    if (dist < gBotDoor.bestDist - 2) {
+        gBotDoor.bestDist = dist;
+        gBotDoor.noProgress = 0;
+        if (gBotDoor.detour > 0) gBotDoor.detour--;
+        return PortBot::DetourKeys(order[gBotDoor.detour]);
     }
-    const int before = st.noProgress++;
-    if (st.noProgress % 24 == 0) {
-        st.detour = (st.detour + 1) % 8;
-        st.bestDist = dist;
+    const int before = gBotDoor.noProgress++;
+    if (gBotDoor.noProgress % 24 == 0) {
+        gBotDoor.detour = (gBotDoor.detour + 1) % 8;
+        gBotDoor.bestDist = dist;
     }
-    uint16_t keys = PortBot::DetourKeys(order[st.detour]);
+    uint16_t keys = PortBot::DetourKeys(order[gBotDoor.detour]);
     if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
     return keys;
 }
@@ -204,28 +206,27 @@ constexpr int kCornerFrames = 90;
 }  // namespace
 
 bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
-    PortBotState& st = gPortBot;
     const int from = f.cellY * gBotGrid.cols + f.cellX, to = ny * gBotGrid.cols + nx;
     if (jump || f.field.airborne || Abs(nx - f.cellX) != 1 || Abs(ny - f.cellY) != 1) {
-        st.cornerFrames = 0;
+        gBotWalk.cornerFrames = 0;
         return false;
     }
-    if (st.cornerRoom != f.field.room || st.cornerFrom != from || st.cornerTo != to) {
-        st.cornerRoom = f.field.room, st.cornerFrom = from, st.cornerTo = to;
-        st.cornerFrames = st.cornerTurn = 0;
+    if (gBotWalk.cornerRoom != f.field.room || gBotWalk.cornerFrom != from || gBotWalk.cornerTo != to) {
+        gBotWalk.cornerRoom = f.field.room, gBotWalk.cornerFrom = from, gBotWalk.cornerTo = to;
+        gBotWalk.cornerFrames = gBotWalk.cornerTurn = 0;
     }
-    if (st.cornerFrames <= 0) {
+    if (gBotWalk.cornerFrames <= 0) {
         int toZ = 0, toFlags = 0;
         const bool ontoRim = PortBot::CellFloor(gBotGrid, nx, ny, &toZ, &toFlags) && (toFlags & PORT_BOT_CELL_RIM) &&
                              !(toFlags & PORT_BOT_CELL_STAIRS) && Abs(toZ - f.pz) <= 4;
-        if (st.still != kHeldFrames && !ontoRim) return false;
+        if (gBotFrame.still != kHeldFrames && !ontoRim) return false;
         // Held: the corners in turn, a floor at this height only, a whole
         // floor before a rim (only part of which is floor); onto a rim, a
         // whole floor only.
-        const int passes = st.still == kHeldFrames ? 2 : 1;
-        for (int pass = 0; pass < passes && st.cornerFrames <= 0; pass++)
-            for (int k = 0; k < 2 && st.cornerFrames <= 0; k++) {
-                const int turn = (st.cornerTurn + k) & 1;
+        const int passes = gBotFrame.still == kHeldFrames ? 2 : 1;
+        for (int pass = 0; pass < passes && gBotWalk.cornerFrames <= 0; pass++)
+            for (int k = 0; k < 2 && gBotWalk.cornerFrames <= 0; k++) {
+                const int turn = (gBotWalk.cornerTurn + k) & 1;
                 const int x = turn ? nx : f.cellX, y = turn ? f.cellY : ny;
                 int z = 0, flags = 0;
                 if (!PortBot::CellFloor(gBotGrid, x, y, &z, &flags) || !gBotGrid.cells[y * gBotGrid.cols + x].walkable)
@@ -233,17 +234,17 @@ bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy) {
                 constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
                                              PORT_BOT_CELL_JUMP_PAD | PORT_BOT_CELL_FALLEN;
                 if (Abs(z - f.pz) > 4 || (flags & kBodyOrClimb) || (pass == 0 && (flags & PORT_BOT_CELL_RIM))) continue;
-                st.cornerX = x, st.cornerY = y;
-                st.cornerFrames = kCornerFrames;
-                st.cornerTurn = turn ^ 1;
+                gBotWalk.cornerX = x, gBotWalk.cornerY = y;
+                gBotWalk.cornerFrames = kCornerFrames;
+                gBotWalk.cornerTurn = turn ^ 1;
                 PortLog("bot: frame %u step from cell %d,%d to %d,%d of room %d %s: through cell %d,%d",
                         unsigned(f.frame), f.cellX, f.cellY, nx, ny, f.field.room,
-                        st.still == kHeldFrames ? "held" : "onto a rim", x, y);
+                        gBotFrame.still == kHeldFrames ? "held" : "onto a rim", x, y);
             }
-        if (st.cornerFrames <= 0) return false;
+        if (gBotWalk.cornerFrames <= 0) return false;
     }
-    st.cornerFrames--;
-    *cx = st.cornerX, *cy = st.cornerY;
+    gBotWalk.cornerFrames--;
+    *cx = gBotWalk.cornerX, *cy = gBotWalk.cornerY;
     return true;
 }
 namespace {
@@ -256,27 +257,25 @@ constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
 }  // namespace
 
 bool HungKeys(const Frame& f, uint16_t* keys) {
-    PortBotState& st = gPortBot;
-    if (st.hungRises < kHungRises) return false;
-    if (st.hung++ == 0)
+    if (gBotLoose.hungRises < kHungRises) return false;
+    if (gBotLoose.hung++ == 0)
         PortLog("bot: frame %u caught again and again on a ledge at %d,%d,%d: let go", unsigned(f.frame), f.px, f.py,
                 f.pz);
-    *keys = st.hung % 8 < 4 ? KEY_DOWN : 0;
+    *keys = gBotLoose.hung % 8 < 4 ? KEY_DOWN : 0;
     return true;
 }
 
 bool WedgedKeys(const Frame& f, uint16_t* keys) {
-    PortBotState& st = gPortBot;
     const PortBotField& fl = f.field;
-    const bool plane = f.px == st.wedgeX && f.py == st.wedgeY;
-    st.wedgeX = f.px, st.wedgeY = f.py;
+    const bool plane = f.px == gBotLoose.wedgeX && f.py == gBotLoose.wedgeY;
+    gBotLoose.wedgeX = f.px, gBotLoose.wedgeY = f.py;
     if (!plane || fl.menuOpen || fl.messageOpen || fl.saveMenuOpen) {
-        st.wedged = st.wedgeGivenUp = 0;
+        gBotLoose.wedged = gBotLoose.wedgeGivenUp = 0;
         return false;
     }
-    if (st.wedged == 0 && !fl.pushed) return false;
-    if (++st.wedged <= kWedgedFrames || st.wedgeGivenUp) return false;
-    const int t = st.wedged - kWedgedFrames - 1;
+    if (gBotLoose.wedged == 0 && !fl.pushed) return false;
+    if (++gBotLoose.wedged <= kWedgedFrames || gBotLoose.wedgeGivenUp) return false;
+    const int t = gBotLoose.wedged - kWedgedFrames - 1;
     if (t == 0)
         PortLog(
             "bot: frame %u wedged at %d,%d,%d by a body's push for %d frames: full jumps toward the eight "
@@ -284,7 +283,7 @@ bool WedgedKeys(const Frame& f, uint16_t* keys) {
             unsigned(f.frame), f.px, f.py, f.pz, kWedgedFrames);
     if (t >= 8 * kWedgedRounds * int(kJumpCycle)) {
         PortLog("bot: frame %u full jumps out of %d,%d given up after %d frames", unsigned(f.frame), f.px, f.py, t);
-        st.wedgeGivenUp = 1;
+        gBotLoose.wedgeGivenUp = 1;
         return false;
     }
     *keys = PortBot::DetourKeys(t / int(kJumpCycle) % 8);

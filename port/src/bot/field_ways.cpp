@@ -7,19 +7,25 @@
 
 namespace PortBot {
 
+constinit BotNoWay gBotNoWay;
+
+constinit BotPads gBotPads;
+
+constinit BotFalls gBotFalls;
+
 namespace {
 
 // The move fallen off, kept (the oldest dropped when full).
 void NoteFallenMove(int room, int from, int to) {
-    PortBotState& st = gPortBot;
     if (to < 0 || to == from) return;
-    uint8_t& n = st.fellMoveCount[room];
+    uint8_t& n = gBotFalls.fellMoveCount[room];
     if (n == PORT_BOT_FELL_MOVES) {
-        memmove(st.fellMoves[room][0], st.fellMoves[room][1], sizeof st.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
+        memmove(gBotFalls.fellMoves[room][0], gBotFalls.fellMoves[room][1],
+                sizeof gBotFalls.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
         n--;
     }
-    st.fellMoves[room][n][0] = uint16_t(from);
-    st.fellMoves[room][n][1] = uint16_t(to);
+    gBotFalls.fellMoves[room][n][0] = uint16_t(from);
+    gBotFalls.fellMoves[room][n][1] = uint16_t(to);
     n++;
 }
 }  // namespace
@@ -29,23 +35,23 @@ void NoteFallenMove(int room, int from, int to) {
 // cell walked off is left out of the room's paths for the rest of the
 // floor, with one log line.
 void NoteFall(Frame& f) {
-    PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
     if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
     int dropX = 0, dropY = 0, dropZ = 0;
-    const bool missed = !st.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
-    if (st.fallRoom == f.field.room && st.groundCell >= 0 && f.pz > st.groundZ + kFallNoticed && missed &&
-        !(st.fellFrom[f.field.room][st.groundCell >> 3] & (1 << (st.groundCell & 7)))) {
-        st.fellFrom[f.field.room][st.groundCell >> 3] |= uint8_t(1 << (st.groundCell & 7));
-        st.fellCount[f.field.room]++;
-        NoteFallenMove(f.field.room, st.groundCell, st.groundNext);
+    const bool missed = !gBotWalk.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
+    if (gBotFalls.fallRoom == f.field.room && gBotFalls.groundCell >= 0 && f.pz > gBotFalls.groundZ + kFallNoticed &&
+        missed && !(gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] & (1 << (gBotFalls.groundCell & 7)))) {
+        gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] |= uint8_t(1 << (gBotFalls.groundCell & 7));
+        gBotFalls.fellCount[f.field.room]++;
+        NoteFallenMove(f.field.room, gBotFalls.groundCell, gBotWalk.groundNext);
         PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
-                st.groundCell % g.cols, st.groundCell / g.cols, f.field.room);
+                gBotFalls.groundCell % g.cols, gBotFalls.groundCell / g.cols, f.field.room);
     }
-    st.fallRoom = f.field.room;
-    st.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows ? f.cellY * g.cols + f.cellX
-                                                                                         : -1;
-    st.groundZ = f.pz;
+    gBotFalls.fallRoom = f.field.room;
+    gBotFalls.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows
+                               ? f.cellY * g.cols + f.cellX
+                               : -1;
+    gBotFalls.groundZ = f.pz;
 }
 
 // A next cell at the floor's own height, with no body on it, where the
@@ -53,10 +59,9 @@ void NoteFall(Frame& f) {
 // onto it is held, it is left out of the room's paths as a cell fallen off
 // is, with one log line.
 void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
-    PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
     const int room = f.field.room;
-    if (jump || f.field.airborne || st.still < kHeldFrames || room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (jump || f.field.airborne || gBotFrame.still < kHeldFrames || room < 0 || room >= PORT_BOT_ROOMS) return;
     if (nx < 0 || ny < 0 || nx >= g.cols || ny >= g.rows || (nx == f.cellX && ny == f.cellY)) return;
     int z = 0, flags = 0, hereZ = 0, hereFlags = 0;
     if (!PortBot::CellFloor(g, nx, ny, &z, &flags) || !PortBot::CellFloor(g, f.cellX, f.cellY, &hereZ, &hereFlags))
@@ -67,9 +72,9 @@ void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
     int ax = 0, ay = 0;
     if (!gPortGameCalls || !gPortGameCalls->botCellAim || gPortGameCalls->botCellAim(nx, ny, &ax, &ay)) return;
     const int cell = ny * g.cols + nx;
-    if (st.fellFrom[room][cell >> 3] & (1 << (cell & 7))) return;
-    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
-    st.fellCount[room]++;
+    if (gBotFalls.fellFrom[room][cell >> 3] & (1 << (cell & 7))) return;
+    gBotFalls.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    gBotFalls.fellCount[room]++;
     PortLog("bot: frame %u no floor to stand on in cell %d,%d of room %d: left out of its paths", unsigned(f.frame), nx,
             ny, room);
 }
@@ -81,9 +86,8 @@ void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump) {
 // cell fallen off is, with one log line; each rim once a floor, a few a
 // floor. Asked once each kHeldFrames of the hold.
 void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
-    PortBotState& st = gPortBot;
     const int room = f.field.room;
-    if (jump || f.field.airborne || st.still < kHeldFrames || st.still % kHeldFrames || room < 0 ||
+    if (jump || f.field.airborne || gBotFrame.still < kHeldFrames || gBotFrame.still % kHeldFrames || room < 0 ||
         room >= PORT_BOT_ROOMS)
         return;
     if (Abs(nx - f.cellX) > 1 || Abs(ny - f.cellY) > 1 || (nx == f.cellX && ny == f.cellY)) return;
@@ -92,11 +96,12 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
     constexpr int kBodyOrClimb = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_STAIRS |
                                  PORT_BOT_CELL_JUMP_PAD;
     if (z != f.pz || !(flags & PORT_BOT_CELL_RIM) || (flags & kBodyOrClimb)) return;
-    if (st.noWalkFloor != st.fallFloor) st.noWalkFloor = st.fallFloor, st.noWalkCount = 0;
+    if (gBotFalls.noWalkFloor != gBotFalls.fallFloor)
+        gBotFalls.noWalkFloor = gBotFalls.fallFloor, gBotFalls.noWalkCount = 0;
     const int cell = ny * gBotGrid.cols + nx;
-    for (int i = 0; i < st.noWalkCount; i++)
-        if (st.noWalkRims[i][0] == room && st.noWalkRims[i][1] == cell) return;
-    if (st.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
+    for (int i = 0; i < gBotFalls.noWalkCount; i++)
+        if (gBotFalls.noWalkRims[i][0] == room && gBotFalls.noWalkRims[i][1] == cell) return;
+    if (gBotFalls.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
         gPortGameCalls->botCellReached(f.px, f.py + f.pz, z, nx, ny))
         return;
     PortBotCell& c = gBotGrid.cells[cell];
@@ -106,10 +111,11 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
     const bool otherWay = PortBot::NextCell(gBotGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump);
     c.flags = was;
     if (!otherWay) return;
-    st.noWalkRims[st.noWalkCount][0] = uint16_t(room), st.noWalkRims[st.noWalkCount][1] = uint16_t(cell);
-    st.noWalkCount++;
-    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
-    st.fellCount[room]++;
+    gBotFalls.noWalkRims[gBotFalls.noWalkCount][0] = uint16_t(room),
+    gBotFalls.noWalkRims[gBotFalls.noWalkCount][1] = uint16_t(cell);
+    gBotFalls.noWalkCount++;
+    gBotFalls.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    gBotFalls.fellCount[room]++;
     PortLog("bot: frame %u no walk from cell %d,%d onto the rim in cell %d,%d of room %d: left out of its paths",
             unsigned(f.frame), f.cellX, f.cellY, nx, ny, room);
 }
@@ -124,24 +130,23 @@ constexpr int kJumpMisses = 3;
 }  // namespace
 
 void NoteMissedJump(Frame& f) {
-    PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
-    const bool landed = st.wasAirborne && !f.field.airborne;
-    st.wasAirborne = f.field.airborne;
+    const bool landed = gBotFalls.wasAirborne && !f.field.airborne;
+    gBotFalls.wasAirborne = f.field.airborne;
     const int room = f.field.room;
-    if (!landed || !st.wantJump || g.cols <= 0 || room < 0 || room >= PORT_BOT_ROOMS) return;
+    if (!landed || !gBotWalk.wantJump || g.cols <= 0 || room < 0 || room >= PORT_BOT_ROOMS) return;
     int nx = 0, ny = 0, z = 0;
     if (!LeapTarget(f, &nx, &ny, &z) || f.pz <= z + kFallNoticed) {
-        st.missCount = 0;  // up there
+        gBotFalls.missCount = 0;  // up there
         return;
     }
     const int cell = ny * g.cols + nx;
-    st.missCount = st.missRoom == room && st.missCell == cell ? st.missCount + 1 : 1;
-    st.missRoom = room, st.missCell = cell;
-    if (st.missCount < kJumpMisses || (st.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) return;
-    st.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
-    st.fellCount[room]++;
-    st.missCount = 0;
+    gBotFalls.missCount = gBotFalls.missRoom == room && gBotFalls.missCell == cell ? gBotFalls.missCount + 1 : 1;
+    gBotFalls.missRoom = room, gBotFalls.missCell = cell;
+    if (gBotFalls.missCount < kJumpMisses || (gBotFalls.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) return;
+    gBotFalls.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+    gBotFalls.fellCount[room]++;
+    gBotFalls.missCount = 0;
     PortLog("bot: frame %u jumps onto cell %d,%d of room %d missed %d times: left out of its paths", unsigned(f.frame),
             nx, ny, room, kJumpMisses);
 }
@@ -158,13 +163,12 @@ constexpr uint32_t kPadLoopFrames = 400;
 
 bool DoorGivenUpIn(int room) {
     for (int s = 0; s < 4; s++)
-        if (gPortBot.triedSide[room][s]) return true;
+        if (gBotDoorTries.triedSide[room][s]) return true;
     return false;
 }
 }  // namespace
 
 void NotePadFlight(Frame& f) {
-    PortBotState& st = gPortBot;
     const PortBotGrid& g = Grid(f);
     const int room = f.field.room;
     if (f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS) return;
@@ -172,39 +176,39 @@ void NotePadFlight(Frame& f) {
     const bool floor = PortBot::CellFloor(g, f.cellX, f.cellY, &z, &flags);
     const int here = f.cellY * g.cols + f.cellX;
     if (floor && (flags & PORT_BOT_CELL_JUMP_PAD)) {
-        st.padFrom = here, st.padZ = f.pz;
+        gBotPads.padFrom = here, gBotPads.padZ = f.pz;
         return;
     }
     if (!floor) return;  // a cell the grid gives no floor: the landing is the first floor cell walked onto
-    const int from = st.padFrom;
-    st.padFrom = -1;
-    if (from < 0 || f.pz >= st.padZ - kFallNoticed) return;  // walked off, or no flight up
-    const int last = st.padLastFrom;
-    const bool again = last >= 0 && f.frame - st.padLastFrame <= kPadLoopFrames &&
+    const int from = gBotPads.padFrom;
+    gBotPads.padFrom = -1;
+    if (from < 0 || f.pz >= gBotPads.padZ - kFallNoticed) return;  // walked off, or no flight up
+    const int last = gBotPads.padLastFrom;
+    const bool again = last >= 0 && f.frame - gBotPads.padLastFrame <= kPadLoopFrames &&
                        Abs(last % g.cols - from % g.cols) <= 1 && Abs(last / g.cols - from / g.cols) <= 1 &&
-                       Abs(st.padLastZ - f.pz) <= 4;
-    st.padLastFrom = from, st.padLastZ = f.pz, st.padLastFrame = f.frame;
+                       Abs(gBotPads.padLastZ - f.pz) <= 4;
+    gBotPads.padLastFrom = from, gBotPads.padLastZ = f.pz, gBotPads.padLastFrame = f.frame;
     if (!again || !DoorGivenUpIn(room)) return;
-    uint8_t& n = st.padFlightCount[room];
+    uint8_t& n = gBotPads.padFlightCount[room];
     for (int i = 0; i < n; i++)
-        if (st.padFlights[room][i][0] == from && st.padFlights[room][i][1] == here) return;
+        if (gBotPads.padFlights[room][i][0] == from && gBotPads.padFlights[room][i][1] == here) return;
     if (n == PORT_BOT_PAD_FLIGHTS) {
-        memmove(st.padFlights[room][0], st.padFlights[room][1],
-                sizeof st.padFlights[room][0] * (PORT_BOT_PAD_FLIGHTS - 1));
+        memmove(gBotPads.padFlights[room][0], gBotPads.padFlights[room][1],
+                sizeof gBotPads.padFlights[room][0] * (PORT_BOT_PAD_FLIGHTS - 1));
         n--;
     }
-    st.padFlights[room][n][0] = uint16_t(from);
-    st.padFlights[room][n][1] = uint16_t(here);
+    gBotPads.padFlights[room][n][0] = uint16_t(from);
+    gBotPads.padFlights[room][n][1] = uint16_t(here);
     n++;
-    PortBot::SetPadFlights(st.padFlights[room], n);
+    PortBot::SetPadFlights(gBotPads.padFlights[room], n);
     PortLog("bot: frame %u pad flight from cell %d,%d of room %d landed on cell %d,%d", unsigned(f.frame),
             from % g.cols, from / g.cols, room, f.cellX, f.cellY);
 }
 
 // The cells fallen off in this room, marked for the path search.
 void BlockCells(int room) {
-    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room]) return;
-    const uint8_t* bits = gPortBot.fellFrom[room];
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gBotFalls.fellCount[room]) return;
+    const uint8_t* bits = gBotFalls.fellFrom[room];
     for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         if (bits[i >> 3] & (1 << (i & 7))) gBotGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
 }
@@ -214,7 +218,7 @@ void BlockCells(int room) {
 // again without them; when that finds no way either, they stay (-1 while
 // it runs).
 int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    if (room < 0 || room >= PORT_BOT_ROOMS || !gPortBot.fellCount[room] || gPortBot.fallsWalkedAgain) return 0;
+    if (room < 0 || room >= PORT_BOT_ROOMS || !gBotFalls.fellCount[room] || gBotFalls.fallsWalkedAgain) return 0;
     for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         gBotGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
     const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
@@ -224,10 +228,10 @@ int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* j
         return path;  // -1 while that search runs
     }
     PortLog("bot: frame %u no way to %d,%d in room %d but over %d cells fallen off: they are walked again",
-            unsigned(f.frame), gx, gy, room, gPortBot.fellCount[room]);
-    memset(gPortBot.fellFrom[room], 0, sizeof gPortBot.fellFrom[room]);
-    gPortBot.fellCount[room] = 0;
-    gPortBot.fallsWalkedAgain = true;
+            unsigned(f.frame), gx, gy, room, gBotFalls.fellCount[room]);
+    memset(gBotFalls.fellFrom[room], 0, sizeof gBotFalls.fellFrom[room]);
+    gBotFalls.fellCount[room] = 0;
+    gBotFalls.fallsWalkedAgain = true;
     return path;
 }
 namespace {
@@ -244,18 +248,19 @@ constexpr int kNoWayFrames = 120;
 }  // namespace
 
 bool NoteNoWay(const Frame& f, int side, bool way) {
-    PortBotState& st = gPortBot;
     const int room = f.field.room;
-    if (way || f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS || !st.fallsWalkedAgain || !st.fellCount[room]) {
-        st.noWayFrames = 0;
+    if (way || f.field.airborne || room < 0 || room >= PORT_BOT_ROOMS || !gBotFalls.fallsWalkedAgain ||
+        !gBotFalls.fellCount[room]) {
+        gBotNoWay.noWayFrames = 0;
         return false;
     }
-    if (++st.noWayFrames < kNoWayFrames) return false;
-    st.noWayFrames = 0;
-    if (st.noWayRoom[room] != RoomMake(f.field)) st.noWaySides[room] = 0, st.noWayRoom[room] = RoomMake(f.field);
-    st.noWaySides[room] |= uint8_t(1u << side);
-    st.skipSides |= uint8_t(1u << side);
-    st.targetSide = -1;
+    if (++gBotNoWay.noWayFrames < kNoWayFrames) return false;
+    gBotNoWay.noWayFrames = 0;
+    if (gBotNoWay.noWayRoom[room] != RoomMake(f.field))
+        gBotNoWay.noWaySides[room] = 0, gBotNoWay.noWayRoom[room] = RoomMake(f.field);
+    gBotNoWay.noWaySides[room] |= uint8_t(1u << side);
+    gBotDoor.skipSides |= uint8_t(1u << side);
+    gBotDoor.targetSide = -1;
     PortLog(
         "bot: frame %u no way to door side %d of room %d from cell %d,%d: left out of the floor's ways while the "
         "room stays as made",
@@ -267,12 +272,12 @@ bool NoteNoWay(const Frame& f, int side, bool way) {
 // the player's own room while it stays as made), the exit room's way into
 // the exit hall with its goal.
 void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f) {
-    PortBotState& st = gPortBot;
-    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && st.noWayRoom[fl.room] != RoomMake(fl)) st.noWaySides[fl.room] = 0;
+    if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && gBotNoWay.noWayRoom[fl.room] != RoomMake(fl))
+        gBotNoWay.noWaySides[fl.room] = 0;
     if (!f->valid) return;
     for (int r = 0; r < PORT_BOT_ROOMS; r++)
         for (int s = 0; s < 4; s++) {
-            if (!(st.noWaySides[r] & (1u << s))) continue;
+            if (!(gBotNoWay.noWaySides[r] & (1u << s))) continue;
             // The exit room is no goal while its way out is left out.
             if (f->links[r][s] == PORT_BOT_EXIT_HALL && f->exitRoom == r) f->exitRoom = 255;
             f->links[r][s] = 255;
@@ -303,8 +308,8 @@ int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* 
     PortBot::SetJumpRise(PortBot::kHighJumpRise);
     const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
     PortBot::SetJumpRise(0);
-    if (path > 0 && gPortBot.highJumpRoom != room) {
-        gPortBot.highJumpRoom = room;
+    if (path > 0 && gBotNoWay.highJumpRoom != room) {
+        gBotNoWay.highJumpRoom = room;
         PortLog("bot: frame %u no way to %d,%d in room %d but up a wall only the high jump clears", unsigned(f.frame),
                 gx, gy, room);
     }
@@ -318,8 +323,8 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
     PortBot::SetJumpRise(PortBot::kLedgeRise);
     const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
     PortBot::SetJumpRise(0);
-    if (path > 0 && gPortBot.ledgeRoom != room) {
-        gPortBot.ledgeRoom = room;
+    if (path > 0 && gBotNoWay.ledgeRoom != room) {
+        gBotNoWay.ledgeRoom = room;
         PortLog("bot: frame %u no way to %d,%d in room %d but up a wall climbed by its ledge", unsigned(f.frame), gx,
                 gy, room);
     }

@@ -7,6 +7,8 @@
 
 namespace PortBot {
 
+constinit BotLevelling gBotLevelling;
+
 namespace {
 
 constexpr int kBossRoomDoor = 4;  // an event door's kind: into a boss's room
@@ -47,7 +49,7 @@ int BossDoorAhead(const PortBotFloor& f) {
     return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor;
 }
 
-void NoteBossBattle() { gPortBot.levelFought = 1; }
+void NoteBossBattle() { gBotLevelling.levelFought = 1; }
 
 int LevelLeaveSide(const PortBotFloor& f, int room) {
     if (!BossDoorAhead(f)) return PathStep(f, room, GOAL_UNEXPLORED);
@@ -61,26 +63,25 @@ int LevelLeaveSide(const PortBotFloor& f, int room) {
 }
 
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
-    PortBotState& st = gPortBot;
     LevelView v{BossDoorAhead(f), floor, level, 0, 0, enemies};
     if (!v.bossDoor) return LEVEL_GO_ON;
     // Back at the same boss's door after its battle: that try was lost.
     const int key = floor * 256 + f.storyStepDoor;
-    if (key != st.levelKey) {
-        st.levelKey = key;
-        st.levelLost = st.levelHunts = st.levelFought = 0;
-    } else if (st.levelFought) {
-        st.levelLost++;
-        st.levelHunts = st.levelFought = 0;
+    if (key != gBotLevelling.levelKey) {
+        gBotLevelling.levelKey = key;
+        gBotLevelling.levelLost = gBotLevelling.levelHunts = gBotLevelling.levelFought = 0;
+    } else if (gBotLevelling.levelFought) {
+        gBotLevelling.levelLost++;
+        gBotLevelling.levelHunts = gBotLevelling.levelFought = 0;
     }
-    v.lost = st.levelLost, v.hunts = st.levelHunts;
+    v.lost = gBotLevelling.levelLost, v.hunts = gBotLevelling.levelHunts;
     const char* why = "";
     const LevelChoice choice = LevelRule(v, &why);
     if (choice == LEVEL_GO_ON) return choice;
-    st.levelHunts++;
+    gBotLevelling.levelHunts++;
     PortLog("bot: frame %u %s room %d before the boss's door (%s: level %d, mark %d, lost %d, hunt %d of %d)",
             unsigned(frame), choice == LEVEL_HUNT ? "hunts field enemies in" : "leaves for enemies elsewhere:", room,
-            why, level, LevelWanted(floor), v.lost, st.levelHunts, kLevelHuntsPerTry);
+            why, level, LevelWanted(floor), v.lost, gBotLevelling.levelHunts, kLevelHuntsPerTry);
     return choice;
 }
 
