@@ -61,19 +61,22 @@ enum : uint16_t {
 }  // namespace Keys
 using namespace Keys;
 
+// Farther than anything measured.
+constexpr int kFarAway = 0x40000000;
+
 // The rules' memories, each record owned by the file of its rule.
 // The door sought in the room (field_door.cpp).
 struct BotDoorSeek {
     int targetSide = -1;  // the door's side (-1 none chosen)
     // The nearest along the way, the frames without coming nearer, and the
     // detour direction walked once the way brings it no nearer.
-    int bestDist = 0x40000000;
+    int bestDist = kFarAway;
     int noProgress = 0;
     int detour = 0;
     int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
     // The door clock: the nearest the player came to the target door and the
     // frames since; a door given up is left for the rest of the room's visit.
-    int doorBest = 0x40000000;
+    int doorBest = kFarAway;
     int doorSince = 0;
     int doorFrames = 0;     // frames on the target door
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
@@ -159,12 +162,14 @@ struct BotBramble {
     // nearest the player came to the exit and the frames since, its place in
     // the last frame, frames held there, the detour being walked.
     int brmQuestionFrames = 0;
-    int brmExitBest = 0x40000000;
+    int brmExitBest = kFarAway;
     int brmExitSince = 0;
     int brmExitGivenUp = 0;
     int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
 };
 extern BotBramble gBotBramble;
+// Out of the picture-book world: its exit afresh on the next visit.
+void BrambleLeft();
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 
@@ -222,6 +227,8 @@ uint16_t DetourKeys(int direction);
 bool WaitsForCards(int room, int side);
 // The floor's event doors to read (none while its records are not valid).
 int EventDoorCount(const PortBotFloor& f);
+// The doors tried, the cards they wait for, afresh on a new floor.
+void DoorTriesNewFloor();
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side);
 // The side to leave `from` by toward the nearest room that passes the goal
 // over visited rooms, or -1.
@@ -343,6 +350,9 @@ struct CardsView {
 };
 enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE, CARDS_ELSEWHERE };
 CardsChoice CardsRule(const CardsView& v, const char** why);
+// What the card supply keeps for a floor, and for a visit of `room`, afresh.
+void SupplyNewFloor();
+void SupplyNewVisit(int room);
 int StoryDoorWaits(const PortBotFloor& f);
 // The story step's door or any other door waits for more cards than are held.
 int DoorWaits(const PortBotFloor& f);

@@ -181,4 +181,27 @@ int LeaveRemakeSide(int room, int side, uint32_t frame) {
     return 1;
 }
 
+void SupplyNewFloor() {
+    gBotSupply.huntGivenUp = 0;
+    gBotSupply.elsewhereRoom = -1;
+    memset(gBotSupply.remakeFails, 0, sizeof gBotSupply.remakeFails);
+}
+
+void SupplyNewVisit(int room) {
+    gBotSupply.remakeSide = -1;
+    gBotSupply.remakeMisses = 0;
+    gBotSupply.remakeTurned = 0;
+    gBotSupply.remakeLeft = 0;
+    gBotSupply.cardsHunt = gBotSupply.cardsHuntOver = 0;
+    gBotSupply.elsewhereSide = -1;
+    // A room walked to for its enemies is tried by this visit: it is not
+    // walked to again for cards until more are held.
+    if (room == gBotSupply.elsewhereRoom) {
+        if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
+        gBotSupply.huntGivenUp |= 1u << room;
+        gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
+        gBotSupply.elsewhereRoom = -1;
+    }
+}
+
 }  // namespace PortBot

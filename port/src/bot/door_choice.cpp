@@ -212,4 +212,10 @@ int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
     return freed;
 }
 
+void DoorTriesNewFloor() {
+    memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
+    memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+    memset(gBotDoorTries.eventTried, 0, sizeof gBotDoorTries.eventTried);
+}
+
 }  // namespace PortBot

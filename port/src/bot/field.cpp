@@ -128,6 +128,97 @@ uint16_t QuestionKeys(uint32_t frame, const PortBotStatus& s) {
     if (s.eventChoice == gBotFrame.questionAnswer) return KEY_A;
     return gBotFrame.questionAnswer == 0 ? KEY_UP : KEY_DOWN;
 }
+// The modes other than the field's: a battle, the picture-book world, the
+// title's menu, an event's question, a shop. False when none of them holds
+// the keys.
+bool OtherModeKeys(uint32_t frame, const char* mode, uint16_t* keys) {
+    const PortGame* g = gPortGameCalls;
+    if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
+        PortBotBattle view{};
+        g->botBattle(&view);
+        if (view.inBattle) {
+            gBotVisit.needCards = 0;
+            gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
+            if (view.boss) PortBot::NoteBossBattle();
+            gBotVisit.fightBest = kFarAway;  // the field's enemies afresh after a battle
+            gBotVisit.fightSince = 0;
+            *keys = PortBotBattleKeys(frame, view);
+            return true;
+        }
+    }
+    if (strcmp(mode, "mode_bramble") == 0 && g && g->botBramble) {
+        PortBotBramble view{};
+        g->botBramble(&view);
+        if (view.present) {
+            *keys = PortBotBrambleKeys(frame, view);
+            return true;
+        }
+    } else {
+        BrambleLeft();
+    }
+    if (strcmp(mode, "mode_title") == 0) {
+        // With the first story finished the title's menu starts the second.
+        const PortBotStatus s = GameStatus();
+        if (s.titleChoice >= 0 && s.firstStoryClear) {
+            *keys = frame % 20 >= 2 ? 0 : s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
+            return true;
+        }
+    }
+    if (strcmp(mode, "Event") == 0) {
+        const PortBotStatus s = GameStatus();
+        if (s.eventChoice >= 0) {
+            *keys = QuestionKeys(frame, s);
+            return true;
+        }
+    }
+    gBotFrame.inQuestion = false;
+    // A shop is looked at, then left: B backs out of the shelves and the
+    // shop's front.
+    if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {
+        if (++gBotFrame.shopFrames == PortBot::kShopStay)
+            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), gBotFrame.shopFrames);
+        *keys = frame % 20 < 2 ? (gBotFrame.shopFrames < PortBot::kShopStay ? KEY_A : KEY_B) : 0;
+        return true;
+    }
+    gBotFrame.shopFrames = 0;
+    return false;
+}
+
+// The player in pixels and cells, and how long it has stood still.
+void NotePlayer(Frame& f) {
+    f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
+    PlayerCell(f.field, &f.cellX, &f.cellY);
+    const bool held = f.px == gBotFrame.lastX && f.py == gBotFrame.lastY && f.pz == gBotFrame.lastZ &&
+                      !f.field.menuOpen && !f.field.messageOpen;
+    gBotFrame.still = held ? gBotFrame.still + 1 : 0;
+    NoteHung(f, gBotFrame.lastX, gBotFrame.lastY, gBotFrame.lastZ);
+    gBotFrame.lastZ = f.pz;
+    gBotFrame.lastX = f.px, gBotFrame.lastY = f.py;
+}
+
+// The field's modes: the deck's menus, the halls, the generated rooms.
+uint16_t FieldKeys(uint32_t frame, const char* mode) {
+    Frame f{};
+    f.frame = frame;
+    if (gPortGameCalls && gPortGameCalls->botField) gPortGameCalls->botField(&f.field);
+    if (uint16_t keys = 0; PortBot::DeckKeys(frame, mode,
+                                             f.field.present && strcmp(mode, "Mode_MapFix") == 0 &&
+                                                 f.field.room >= PORT_BOT_ROOMS && !f.field.saveMenuOpen,
+                                             f.field.menuOpen, &keys))
+        return keys;
+    if (f.field.present) {
+        if (!f.field.saveMenuOpen) gBotSave.saveMenuFrames = 0;
+        NotePlayer(f);
+        if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
+        HallLeft();
+        if (strcmp(mode, "Mode_MapFld") == 0) {
+            if (uint16_t keys = 0; HungKeys(f, &keys) || WedgedKeys(f, &keys)) return keys;
+            return RoomKeys(f);
+        }
+    }
+    return frame % 20 < 2 ? KEY_A : 0;
+}
+
 }  // namespace
 
 }  // namespace PortBot
@@ -171,80 +262,6 @@ uint16_t PortBotKeys(uint32_t frame) {
     // floor last stood on is forgotten: the way back (a game continued) may
     // place the player lower, which is no fall.
     if (strcmp(mode, "Mode_MapFld") != 0) gBotDoor.targetSide = gBotFalls.fallRoom = -1;
-    const PortGame* g = gPortGameCalls;
-    if (strcmp(mode, "mode_battle") == 0 && g && g->botBattle) {
-        PortBotBattle view{};
-        g->botBattle(&view);
-        if (view.inBattle) {
-            gBotVisit.needCards = 0;
-            gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
-            if (view.boss) PortBot::NoteBossBattle();
-            gBotVisit.fightBest = kFarAway;  // the field's enemies afresh after a battle
-            gBotVisit.fightSince = 0;
-            return PortBotBattleKeys(frame, view);
-        }
-    }
-    if (strcmp(mode, "mode_bramble") == 0 && g && g->botBramble) {
-        PortBotBramble view{};
-        g->botBramble(&view);
-        if (view.present) return PortBotBrambleKeys(frame, view);
-    } else if (gBotBramble.brmExitGivenUp || gBotBramble.brmExitBest != kFarAway) {
-        // Out of the picture-book world: its exit afresh on the next visit.
-        gBotBramble.brmExitBest = kFarAway;
-        gBotBramble.brmExitSince = gBotBramble.brmExitGivenUp = gBotBramble.brmStill = gBotBramble.brmEscape = 0;
-    }
-    if (strcmp(mode, "mode_title") == 0) {
-        // With the first story finished the title's menu starts the second.
-        const PortBotStatus s = GameStatus();
-        if (s.titleChoice >= 0 && s.firstStoryClear) {
-            if (frame % 20 >= 2) return 0;
-            return s.titleChoice == PORT_BOT_TITLE_SECOND_STORY ? KEY_A : KEY_UP;
-        }
-    }
-    if (strcmp(mode, "Event") == 0) {
-        const PortBotStatus s = GameStatus();
-        if (s.eventChoice >= 0) return QuestionKeys(frame, s);
-    }
-    gBotFrame.inQuestion = false;
-    // A shop is looked at, then left: B backs out of the shelves and the
-    // shop's front.
-    if (strcmp(mode, "mode_ms_top") == 0 || strcmp(mode, "mode_ms_shop") == 0) {
-        if (++gBotFrame.shopFrames == PortBot::kShopStay)
-            PortLog("bot: frame %u shop left after %d frames", unsigned(frame), gBotFrame.shopFrames);
-        if (gBotFrame.shopFrames < PortBot::kShopStay) return frame % 20 < 2 ? KEY_A : 0;
-        return frame % 20 < 2 ? KEY_B : 0;
-    }
-    gBotFrame.shopFrames = 0;
-    Frame f{};
-    f.frame = frame;
-    if (g && g->botField) g->botField(&f.field);
-    if (uint16_t keys = 0; PortBot::DeckKeys(frame, mode,
-                                             f.field.present && strcmp(mode, "Mode_MapFix") == 0 &&
-                                                 f.field.room >= PORT_BOT_ROOMS && !f.field.saveMenuOpen,
-                                             f.field.menuOpen, &keys))
-        return keys;
-    if (f.field.present) {
-        f.px = f.field.x >> 8, f.py = f.field.y >> 8, f.pz = f.field.z >> 8;
-        PlayerCell(f.field, &f.cellX, &f.cellY);
-        const bool held = f.px == gBotFrame.lastX && f.py == gBotFrame.lastY && f.pz == gBotFrame.lastZ &&
-                          !f.field.menuOpen && !f.field.messageOpen;
-        if (!f.field.saveMenuOpen) gBotSave.saveMenuFrames = 0;
-        gBotFrame.still = held ? gBotFrame.still + 1 : 0;
-        if (f.px == gBotFrame.lastX && f.py == gBotFrame.lastY && f.field.airborne && !f.field.menuOpen) {
-            if (f.pz < gBotFrame.lastZ && gBotLoose.hungFalling) gBotLoose.hungRises++, gBotLoose.hungFalling = 0;
-            if (f.pz - gBotFrame.lastZ >= kFastFall) gBotLoose.hungFalling = 1;
-        } else {
-            gBotLoose.hungRises = gBotLoose.hungFalling = gBotLoose.hung = 0;
-        }
-        gBotFrame.lastZ = f.pz;
-        gBotFrame.lastX = f.px, gBotFrame.lastY = f.py;
-        if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
-        gBotHall.hallBest = kFarAway;  // out of the hall: its targets afresh next time
-        gBotHall.hallSince = gBotHall.hallWander = 0;
-        if (strcmp(mode, "Mode_MapFld") == 0) {
-            if (uint16_t keys = 0; HungKeys(f, &keys) || WedgedKeys(f, &keys)) return keys;
-            return RoomKeys(f);
-        }
-    }
-    return frame % 20 < 2 ? KEY_A : 0;
+    if (uint16_t keys = 0; OtherModeKeys(frame, mode, &keys)) return keys;
+    return FieldKeys(frame, mode);
 }

@@ -133,4 +133,38 @@ bool CardMenuSwept(const PortBotField& fl) {
     const int passes = gBotCardMenu.cardBest != kNoFit ? 3 : 2;
     return fl.cardView == PORT_BOT_CARD_KINDS && gBotCardMenu.kindTries > passes * fl.cardKinds;
 }
+uint16_t MenuKeys(const PortBotField& fl, uint32_t frame) {
+    // The frames the menu's own lessons are read do not count.
+    if (!fl.messageOpen) gBotCardMenu.menuFrames++;
+    if (gBotCardMenu.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
+        if (!gBotCardMenu.menuCancel) {
+            PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame), fl.room);
+            // The door waits until more cards are held.
+            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && gBotDoor.targetSide >= 0 && gBotDoor.targetSide < 4)
+                gBotDoorTries.cardWait[fl.room][gBotDoor.targetSide] = uint8_t(
+                    gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
+        }
+        gBotVisit.needCards = 1;  // no card opens it: go hunting for more
+        // A lesson's menu keeps its panel on B: the sweep starts again.
+        if (++gBotCardMenu.menuCancel >= kMenuCancel)
+            gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = 0;
+        return frame % 30 < 2 ? KEY_B : 0;
+    }
+    if (fl.cardView != PORT_BOT_CARD_NONE) return CardMenuKeys(fl, frame);
+    // No row: the cursor sweeps right over six places, then back left.
+    const uint32_t m = frame % 40;
+    if (m < 2) return KEY_A;
+    if (m != 20 && m != 21) return 0;
+    return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
+}
+
+void CardMenuClosed() {
+    gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = gBotCardMenu.gridTries =
+        gBotCardMenu.cardMove = gBotCardMenu.cardLeft = 0;
+    gBotCardMenu.cardTried = 0;
+    gBotCardMenu.cardPaged = 0;
+    gBotCardMenu.cardBest = kNoFit;
+    gBotCardMenu.cardTurned = 0;
+}
+
 }  // namespace PortBot

@@ -283,125 +283,191 @@ bool DropToDoorKeys(Frame& f, const PortBotDoorInfo& door, int side, int nx, int
         *keys = WalkTo(f, cx * 32 + 16, cy * 16 + 8 - z, z);
     return true;
 }
-}  // namespace
-
-uint16_t SeekDoor(Frame& f) {
-    const uint32_t frame = f.frame;
+// The door sought: chosen afresh when none is, or when the one chosen (on
+// a room's first frame, maybe from the last room's records) is sealed or
+// gone since. False with the frame's keys when there is none to seek.
+bool DoorChosen(Frame& f, uint16_t* keys) {
     const PortBotField& fl = f.field;
-    // A door chosen on the room's first frame may have been chosen from the
-    // last room's records: one sealed or gone since is chosen afresh.
-    if (gBotDoor.targetSide < 0 || (fl.doors[gBotDoor.targetSide].flags &
-                                    (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) != PORT_BOT_DOOR_PRESENT) {
-        WalkToDoorAfresh(ChooseVisitDoor(fl, frame), f.pz);
-        if (gBotDoor.targetSide < 0) return frame % 30 < 2 ? KEY_A : 0;
-        if (gBotDoor.goalKind == 1 && LevelHuntStarts(f)) return Hunt(f);
+    if (gBotDoor.targetSide >= 0 &&
+        (fl.doors[gBotDoor.targetSide].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT)
+        return true;
+    WalkToDoorAfresh(ChooseVisitDoor(fl, f.frame), f.pz);
+    if (gBotDoor.targetSide < 0) {
+        *keys = f.frame % 30 < 2 ? KEY_A : 0;
+        return false;
     }
-    const int side = gBotDoor.targetSide;
-    const PortBotDoorInfo& door = fl.doors[side];
-    const FldPos* obj = PortBotGetRecords()->doorPos[side];
-    const int tx = obj ? AsPos(obj)->x >> 8 : door.cellX * 32 + 16;
-    const int ty = obj ? AsPos(obj)->y >> 8 : door.cellY * 16 + 8;
-    if (Every300(frame))
-        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", fl.room, gBotDoor.goalKind,
-                side, tx, ty, f.px, f.py, f.pz);
+    if (gBotDoor.goalKind == 1 && LevelHuntStarts(f)) {
+        *keys = Hunt(f);
+        return false;
+    }
+    return true;
+}
+
+// A frame's aim at the door sought: its side, the point struck at and its
+// floor, the offset to it; the open door the player stands on (its floor,
+// its side, -1 none); the way found (1 a way, 0 none, -1 still searching),
+// its next cell and moves, and the nearness to the door.
+struct DoorAim {
+    int side;
+    const PortBotDoorInfo* door;
+    int tx, ty, tz, doorZ, dx, dy;
+    uint8_t doorUnder;
+    int underSide;
+    int path, nx, ny, jump, steps, dist;
+};
+
+DoorAim AimAtDoor(Frame& f) {
+    DoorAim a{};
+    a.side = gBotDoor.targetSide;
+    a.door = &f.field.doors[a.side];
+    const FldPos* obj = PortBotGetRecords()->doorPos[a.side];
+    a.tx = obj ? AsPos(obj)->x >> 8 : a.door->cellX * 32 + 16;
+    a.ty = obj ? AsPos(obj)->y >> 8 : a.door->cellY * 16 + 8;
+    if (Every300(f.frame))
+        PortLog("bot: field room %d goal %d door side %d target %d,%d player %d,%d z %d", f.field.room,
+                gBotDoor.goalKind, a.side, a.tx, a.ty, f.px, f.py, f.pz);
     // The door object stands at the screen row of its cell; its floor is
     // that cell's, which may be a raised platform's.
-    const PortBotGrid& g = Grid(f);
-    const int tz = obj ? AsPos(obj)->z >> 8 : 0;
-    const int doorZ = DoorFloor(g, door.cellX, door.cellY, tz);
-    const int dx = tx - f.px, dy = ty + tz - doorZ - f.py;
-    // The other open doors' cells are stepped around: walking onto one leaves the room.
-    uint8_t doorUnder = 0;  // the player's own cell is one of them: its floor
-    int underSide = -1;     // and its side
+    a.tz = obj ? AsPos(obj)->z >> 8 : 0;
+    a.doorZ = DoorFloor(Grid(f), a.door->cellX, a.door->cellY, a.tz);
+    a.dx = a.tx - f.px, a.dy = a.ty + a.tz - a.doorZ - f.py;
+    a.underSide = -1;
+    a.nx = a.ny = -1;
+    return a;
+}
+
+// The other open doors' cells are stepped around: walking onto one leaves
+// the room. The one the player stands on is noted.
+void StepAroundOtherDoors(const Frame& f, DoorAim* a) {
     for (int s = 0; s < 4; s++) {
-        const PortBotDoorInfo& d = fl.doors[s];
-        if (s == side ||
+        const PortBotDoorInfo& d = f.field.doors[s];
+        if (s == a->side ||
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
             continue;
         if (d.cellX >= gBotGrid.cols || d.cellY >= gBotGrid.rows) continue;
         PortBotCell& c = gBotGrid.cells[d.cellY * gBotGrid.cols + d.cellX];
-        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) doorUnder = c.walkable, underSide = s;
+        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) a->doorUnder = c.walkable, a->underSide = s;
         c.walkable = 0;
     }
-    NoteFall(f);
-    NoteMissedJump(f);
-    NotePadFlight(f);
-    if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
-    BlockCells(fl.room);
-    int nx = -1, ny = -1, jump = 0, steps = 0;
-    int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, door.cellX, door.cellY, PortBot::kSearchBudget, &nx, &ny,
-                                       &jump, &steps);
-    if (!path) path = SearchPastFalls(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
-    if (!path) path = SearchFromDoorCell(f, doorUnder, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
-    if (!path) path = SearchByHighJump(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
-    if (!path) path = SearchByLedge(f, fl.room, door.cellX, door.cellY, &nx, &ny, &jump, &steps);
-    if (path >= 0 && NoteNoWay(f, side, path > 0)) return 0;
-    if (path < 0) {  // still finding the way: the frame counts toward the door's budget
-        if (++gBotDoor.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, side);
-        return 0;
-    }
-    // Nearness along the path when there is one (the way to a door on a
-    // platform may first lead away from it), else on the screen.
-    const int dist = path ? steps * 16 + Abs(dx) / 4 + Abs(dy) / 4 : Abs(dx) + Abs(ty + tz - f.py - f.pz);
-    // A jump brings the player nearer on the screen for a moment, so the
-    // door also has a frame budget of its own.
+}
+
+// The way to the door: the budgeted search, else the searches made again
+// (past falls, from the door's cell underfoot, by the high jump, by a ledge).
+void FindDoorWay(Frame& f, DoorAim* a) {
+    const int room = f.field.room, gx = a->door->cellX, gy = a->door->cellY;
+    int& path = a->path;
+    path = PortBot::NextCellWithin(Grid(f), f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &a->nx, &a->ny, &a->jump,
+                                   &a->steps);
+    if (!path) path = SearchPastFalls(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
+    if (!path) path = SearchFromDoorCell(f, a->doorUnder, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
+    if (!path) path = SearchByHighJump(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
+    if (!path) path = SearchByLedge(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
+}
+
+// The door's clocks: nearness along the way when there is one (the way to
+// a door on a platform may first lead away from it), else on the screen,
+// and a frame budget of its own (a jump brings the player nearer on the
+// screen for a moment). False once the door is given up.
+bool DoorClockRuns(const Frame& f, DoorAim* a) {
+    a->dist = a->path ? a->steps * 16 + Abs(a->dx) / 4 + Abs(a->dy) / 4 : Abs(a->dx) + Abs(a->ty + a->tz - f.py - f.pz);
     const bool overBudget = ++gBotDoor.doorFrames > PortBot::kDoorBudget;
-    if (dist < gBotDoor.doorBest - 3 && !overBudget) {
-        gBotDoor.doorBest = dist;
+    if (a->dist < gBotDoor.doorBest - 3 && !overBudget) {
+        gBotDoor.doorBest = a->dist;
         gBotDoor.doorSince = 0;
     } else if (++gBotDoor.doorSince > PortBot::kDoorPatience || overBudget) {
-        GiveUpDoor(f, side);
-        return 0;
+        GiveUpDoor(f, a->side);
+        return false;
     }
-    if (uint16_t keys = 0; path && DropToDoorKeys(f, door, side, nx, ny, jump, &keys)) return keys;
-    // Off the ground (on a wall's stairs, in a jump) no door is struck. An
-    // open door to strike again is struck from farther: a step nearer would
-    // walk out through it.
+    return true;
+}
+
+// Within the door's reach: struck (from a stand of its own where the usual
+// strikes do not land), or walked out through when open. Off the ground
+// (on a wall's stairs, in a jump) no door is struck. An open door to strike
+// again is struck from farther: a step nearer would walk out through it.
+bool DoorReachKeys(Frame& f, const DoorAim& a, uint16_t* keys) {
+    const int side = a.side, dx = a.dx, dy = a.dy;
     const bool remake = side == gBotSupply.remakeSide;
     const int reachX = remake ? kRemakeReachX : kDoorReachX, reachY = remake ? kRemakeReachY : kDoorReachY;
-    const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(doorZ - f.pz) <= 16;
-    if (uint16_t keys = 0; OwnStandKeys(f, side, inReach, dx, dy, doorZ, &keys)) return keys;
-    if (inReach && (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast)) {
+    const bool inReach = !f.field.airborne && Abs(dx) <= reachX && Abs(dy) <= reachY && Abs(a.doorZ - f.pz) <= 16;
+    if (OwnStandKeys(f, side, inReach, dx, dy, a.doorZ, keys)) return true;
+    if (!inReach) return false;
+    if (dx * kDoorOutX[side] < -kDoorPast || dy * kDoorOutY[side] < -kDoorPast) {
         // Beside the door's wall rather than before it: round to its front.
-        return Toward(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
+        *keys = Toward(dx - 16 * kDoorOutX[side], dy - 10 * kDoorOutY[side], 2);
+        return true;
     }
-    if (inReach) {
-        gBotDoor.noProgress = 0;
-        if (remake) return RemakeStrikeKeys(f, side, dx, dy);
-        if (door.flags & PORT_BOT_DOOR_OPEN) return WalkOutKeys(f, door, side);
-        if (uint16_t keys = 0; LoneStrikeKeys(f, side, dx, dy, &keys)) return keys;
+    gBotDoor.noProgress = 0;
+    if (remake) {
+        *keys = RemakeStrikeKeys(f, side, dx, dy);
+    } else if (a.door->flags & PORT_BOT_DOOR_OPEN) {
+        *keys = WalkOutKeys(f, *a.door, side);
+    } else if (!LoneStrikeKeys(f, side, dx, dy, keys)) {
         // The aim goes with the strike: an attack as long as the 12-frame
         // period would otherwise hand every ground frame to A alone.
         const uint16_t aim = Toward(dx, dy, 2);
-        if (frame % 12 < 2) return KEY_A | aim;
-        return aim;
+        *keys = f.frame % 12 < 2 ? KEY_A | aim : aim;
     }
-    if (uint16_t keys = 0; WayThingKeys(f, side, tx, ty + tz - doorZ, doorZ, &keys)) return keys;
-    if (frame % 300 == 150)
-        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, nx, ny, door.cellX,
-                door.cellY, jump, steps);
-    // Each climb is measured from where it starts: one that fell back and
-    // starts again rises from its own foot.
+    return true;
+}
+
+// The way's next step, while it brings the player nearer (each climb
+// measured from where it starts: one that fell back and starts again rises
+// from its own foot); else the detour.
+uint16_t WalkTheWay(Frame& f, const DoorAim& a) {
+    if (f.frame % 300 == 150)
+        PortLog("bot: path cell %d,%d -> %d,%d door %d,%d jump %d steps %d", f.cellX, f.cellY, a.nx, a.ny,
+                a.door->cellX, a.door->cellY, a.jump, a.steps);
     int hereZ = 0, hereFlags = 0;
     const bool onStairs = PortBot::CellFloor(Grid(f), f.cellX, f.cellY, &hereZ, &hereFlags) &&
                           (hereFlags & PORT_BOT_CELL_STAIRS);
     if (!f.field.airborne) gBotDoor.highest = f.pz;
-    if (path && (nx != f.cellX || ny != f.cellY || Abs(dx) > 40) && gBotDoor.noProgress < kPathStall) {
-        if (dist < gBotDoor.bestDist - 2) {
-            gBotDoor.bestDist = dist;
-            gBotDoor.noProgress = 0;
-        } else if (f.pz < gBotDoor.highest && (onStairs || !f.field.airborne)) {
-            gBotDoor.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
-            gBotDoor.noProgress = 0;
-        } else {
-            gBotDoor.noProgress++;
-        }
-        NoteNoFloorToStand(f, nx, ny, jump);
-        NoteNoWalkOntoRim(f, nx, ny, jump, door.cellX, door.cellY);
-        if (int cx = 0, cy = 0; CornerStep(f, nx, ny, jump, &cx, &cy))
-            return OffTheDoorKeys(underSide, StepKeys(f, cx, cy, 0));
-        return OffTheDoorKeys(underSide, StepKeys(f, nx, ny, jump));
+    if (!a.path || (a.nx == f.cellX && a.ny == f.cellY && Abs(a.dx) <= 40) || gBotDoor.noProgress >= kPathStall)
+        return Detour(f, a.dx, a.dy, a.dist);
+    if (a.dist < gBotDoor.bestDist - 2) {
+        gBotDoor.bestDist = a.dist;
+        gBotDoor.noProgress = 0;
+    } else if (f.pz < gBotDoor.highest && (onStairs || !f.field.airborne)) {
+        gBotDoor.highest = f.pz;  // a climb up stairs keeps the cell but rises: progress
+        gBotDoor.noProgress = 0;
+    } else {
+        gBotDoor.noProgress++;
     }
-    return Detour(f, dx, dy, dist);
+    NoteNoFloorToStand(f, a.nx, a.ny, a.jump);
+    NoteNoWalkOntoRim(f, a.nx, a.ny, a.jump, a.door->cellX, a.door->cellY);
+    if (int cx = 0, cy = 0; CornerStep(f, a.nx, a.ny, a.jump, &cx, &cy))
+        return OffTheDoorKeys(a.underSide, StepKeys(f, cx, cy, 0));
+    return OffTheDoorKeys(a.underSide, StepKeys(f, a.nx, a.ny, a.jump));
 }
+
+}  // namespace
+
+uint16_t SeekDoor(Frame& f) {
+    if (uint16_t keys = 0; !DoorChosen(f, &keys)) return keys;
+    DoorAim a = AimAtDoor(f);
+    StepAroundOtherDoors(f, &a);
+    NoteFall(f);
+    NoteMissedJump(f);
+    NotePadFlight(f);
+    if (uint16_t keys = 0; SteerLeap(f, &keys)) return keys;
+    BlockCells(f.field.room);
+    FindDoorWay(f, &a);
+    if (a.path >= 0 && NoteNoWay(f, a.side, a.path > 0)) return 0;
+    if (a.path < 0) {  // still finding the way: the frame counts toward the door's budget
+        if (++gBotDoor.doorFrames > PortBot::kDoorBudget) GiveUpDoor(f, a.side);
+        return 0;
+    }
+    if (!DoorClockRuns(f, &a)) return 0;
+    if (uint16_t keys = 0; a.path && DropToDoorKeys(f, *a.door, a.side, a.nx, a.ny, a.jump, &keys)) return keys;
+    if (uint16_t keys = 0; DoorReachKeys(f, a, &keys)) return keys;
+    if (uint16_t keys = 0; WayThingKeys(f, a.side, a.tx, a.ty + a.tz - a.doorZ, a.doorZ, &keys)) return keys;
+    return WalkTheWay(f, a);
+}
+void DoorNewVisit() {
+    gBotDoor.targetSide = -1;
+    gBotDoor.skipSides = 0;
+    gBotDoor.dropToDoor = 0;
+    gBotDoor.dropCell = -1;
+}
+
 }  // namespace PortBot

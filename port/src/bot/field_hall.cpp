@@ -92,4 +92,15 @@ uint16_t HallKeys(Frame& f) {
     if (frame % 30 < 2) keys |= KEY_A;
     return keys;
 }
+void SaveNewVisit() {
+    gBotSave.saveUsed = 0;
+    gBotSave.saveSkip = 0;
+    gBotSave.saveFrames = 0;
+}
+
+void HallLeft() {
+    gBotHall.hallBest = kFarAway;
+    gBotHall.hallSince = gBotHall.hallWander = 0;
+}
+
 }  // namespace PortBot

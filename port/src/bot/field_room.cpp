@@ -267,173 +267,144 @@ int StoryMark(const PortBotStatus& s) {
     for (int i = 0; i < PORT_BOT_EVENT_DOORS; i++) done += f.eventDoors[i].done;
     return int(s.floor & 0xFF) << 20 | int(s.story & 0xFF) << 12 | f.storyStepDoor << 4 | f.storyDone << 3 | done;
 }
+
+// A new room's visit: what each rule keeps for a visit, and on a new floor
+// for the floor (the rooms are the floor's own), starts afresh.
+void NewVisit(const Frame& f, const PortBotStatus& s) {
+    const int room = f.field.room;
+    PortBot::NoteRoomWalk(Floor(), gBotVisit.lastRoom, room, StoryMark(s), f.frame);
+    gBotVisit.lastRoom = room;
+    if (int(s.floor) != gBotFalls.fallFloor) {
+        gBotFalls.fallFloor = int(s.floor);
+        WaysNewFloor();
+        DoorTriesNewFloor();
+        SupplyNewFloor();
+    }
+    DoorNewVisit();
+    WaysNewVisit();
+    SaveNewVisit();
+    StrikesNewVisit();
+    gBotVisit.prizeFrames = 0;
+    gBotVisit.prizeSkip = 0;
+    gBotVisit.fightBest = kFarAway;
+    gBotVisit.fightSince = 0;
+    gBotVisit.fightSkip = 0;
+    gBotLevelHunt.levelHunt = gBotLevelHunt.levelSkip = 0;
+    // A room made anew took a card: the story door waits for one less.
+    if (gBotSupply.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
+    SupplyNewVisit(room);
+}
+
+// Each room's save point once a visit: talked to (A) when near, from its
+// front where its body stands in the way; given up after kDoorPatience
+// frames (false then, and while there is none to go to).
+bool SavePointKeys(Frame& f, uint16_t* keys) {
+    const PortBotField& fl = f.field;
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (!rec->savePoint || gBotSave.saveSkip || (fl.savePointTaught && gBotSave.saveUsed)) return false;
+    const Pos* p = AsPos(rec->savePoint);
+    const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
+    if (Every300(f.frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
+    if (++gBotSave.saveFrames > PortBot::kDoorPatience) {
+        PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(f.frame), fl.room,
+                gBotSave.saveFrames);
+        gBotSave.saveSkip = 1;
+        return false;
+    }
+    if (Abs(dx) <= 24 && Abs(dy) <= 16) {
+        *keys = (f.frame % 20 < 2 ? KEY_A : 0) | Toward(dx, dy, 4);
+        return true;
+    }
+    // Walked to its front, where a person talks to it, when that is floor.
+    const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
+    int cz = 0, cf = 0;
+    const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
+                       !(cf & PORT_BOT_CELL_SOLID) && cz == z;
+    *keys = WalkTo(f, x, front ? y + kSaveFront : y, z);
+    return true;
+}
+
+// A prize card reported in the last two frames is walked to; the room's
+// prize cards are given up after kDoorPatience frames a visit.
+bool PrizeKeys(Frame& f, uint16_t* keys) {
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (!rec->prizeSeen || f.frame - rec->prizeFrame > 2 || gBotVisit.prizeSkip) return false;
+    if (++gBotVisit.prizeFrames > PortBot::kDoorPatience) {
+        PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(f.frame), f.field.room,
+                gBotVisit.prizeFrames);
+        gBotVisit.prizeSkip = 1;
+        return false;
+    }
+    if (Every300(f.frame))
+        PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
+    *keys = WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
+    return true;
+}
+
+// The levelling hunt under way: given up after its frames, or 600 frames
+// without coming 4 px nearer an enemy, or over with none left (false then,
+// the door chosen afresh).
+bool LevelHuntKeys(Frame& f, uint16_t* keys) {
+    const PortBotField& fl = f.field;
+    if (!gBotLevelHunt.levelHunt) return false;
+    const int near = NearestEnemy(f);
+    if (near < gBotLevelHunt.levelBest - 4) gBotLevelHunt.levelBest = near, gBotLevelHunt.levelSince = 0;
+    const bool left = fl.enemyCount > 0 || fl.roomEnemiesLeft > 0;
+    if (left && gBotLevelHunt.levelFrames < kHuntFrames && ++gBotLevelHunt.levelSince < kFightPatience) {
+        gBotLevelHunt.levelFrames++;
+        *keys = Hunt(f);
+        return true;
+    }
+    PortLog("bot: frame %u levelling hunt in room %d %s after %d frames", unsigned(f.frame), fl.room,
+            left ? "given up" : "over, no enemy left,", gBotLevelHunt.levelFrames);
+    if (left) gBotLevelHunt.levelSkip = 1;
+    gBotLevelHunt.levelHunt = 0;
+    gBotDoor.targetSide = -1;  // the door chosen afresh
+    return false;
+}
+
+// No card opened the door: the room's enemies hunted for kHuntFrames, then
+// back out by the way known; given up after kBackFrames more, or with no
+// way back, for a door.
+uint16_t NeedCardsKeys(Frame& f) {
+    const PortBotField& fl = f.field;
+    if (gBotVisit.needFrames++ < kHuntFrames) return Hunt(f);
+    const int side = BackSide(fl);
+    if (side < 0 || gBotVisit.needFrames > kHuntFrames + kBackFrames) {
+        PortLog("bot: frame %u hunting in room %d given up after %d frames", unsigned(f.frame), fl.room,
+                gBotVisit.needFrames);
+        gBotVisit.needCards = 0;
+        gBotVisit.needFrames = 0;
+        return SeekDoor(f);
+    }
+    if (Every300(f.frame)) PortLog("bot: back out by side %d", side);
+    const Pos* d = AsPos(PortBotGetRecords()->doorPos[side]);
+    const int dx = (d->x >> 8) - f.px, dy = (d->y >> 8) - f.py;
+    if (Abs(dx) <= 17 && Abs(dy) <= 13) return kDoorOut[side];
+    return WalkTo(f, d->x >> 8, d->y >> 8, d->z >> 8);
+}
+
 }  // namespace
 
 uint16_t RoomKeys(Frame& f) {
-    const uint32_t frame = f.frame;
     const PortBotField& fl = f.field;
     const PortBotStatus s = GameStatus();
     gBotDoorTries.cards = s.cards;
     gBotDoorTries.roomCards = s.roomCards;
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
-    if (fl.room != gBotVisit.lastRoom) {
-        PortBot::NoteRoomWalk(Floor(), gBotVisit.lastRoom, fl.room, StoryMark(s), frame);
-        gBotVisit.lastRoom = fl.room;
-        // Rooms are the floor's own: what failed on the last floor is forgotten.
-        if (int(s.floor) != gBotFalls.fallFloor) {
-            gBotFalls.fallFloor = int(s.floor);
-            memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
-            memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
-            memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
-            memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
-            memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
-            memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
-            memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
-            memset(gBotDoorTries.eventTried, 0, sizeof gBotDoorTries.eventTried);
-            gBotSupply.huntGivenUp = 0;
-            gBotSupply.elsewhereRoom = -1;
-            memset(gBotSupply.remakeFails, 0, sizeof gBotSupply.remakeFails);
-        }
-        gBotDoor.targetSide = -1;
-        gBotFalls.fallsWalkedAgain = false;
-        gBotNoWay.noWayFrames = 0;
-        gBotPads.padFrom = gBotPads.padLastFrom = -1;
-        gBotDoor.skipSides = 0;
-        gBotSave.saveUsed = 0;
-        gBotSave.saveSkip = 0;
-        gBotSave.saveFrames = 0;
-        gBotVisit.prizeFrames = 0;
-        gBotVisit.prizeSkip = 0;
-        gBotVisit.fightBest = kFarAway;
-        gBotVisit.fightSince = 0;
-        gBotVisit.fightSkip = 0;
-        gBotLevelHunt.levelHunt = gBotLevelHunt.levelSkip = 0;
-        // A room made anew took a card: the story door waits for one less.
-        if (gBotSupply.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
-        gBotSupply.remakeSide = -1;
-        gBotSupply.remakeMisses = 0;
-        gBotSupply.remakeTurned = 0;
-        gBotSupply.remakeLeft = 0;
-        gBotDoor.dropToDoor = 0;
-        gBotDoor.dropCell = -1;
-        gBotSupply.cardsHunt = gBotSupply.cardsHuntOver = 0;
-        gBotSupply.elsewhereSide = -1;
-        // A room walked to for its enemies is tried by this visit: it is
-        // not walked to again for cards until more are held.
-        if (fl.room == gBotSupply.elsewhereRoom) {
-            if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
-            gBotSupply.huntGivenUp |= 1u << fl.room;
-            gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
-            gBotSupply.elsewhereRoom = -1;
-        }
-        gBotStrikes.ownRoom = -1;
-    }
-    // The moves fallen off in this room are left out of its paths.
-    const bool inRoom = fl.room >= 0 && fl.room < PORT_BOT_ROOMS;
-    PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[fl.room] : nullptr,
-                            inRoom ? gBotFalls.fellMoveCount[fl.room] : 0);
-    PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[fl.room] : nullptr,
-                           inRoom ? gBotPads.padFlightCount[fl.room] : 0);
-    if (fl.menuOpen) {  // a door's card menu, or the field menu
-        // The frames the menu's own lessons are read do not count.
-        if (!fl.messageOpen) gBotCardMenu.menuFrames++;
-        if (gBotCardMenu.menuCancel > 0 || (!fl.messageOpen && CardMenuSwept(fl) && !SweepPageByPage(fl, frame))) {
-            if (!gBotCardMenu.menuCancel) {
-                PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame),
-                        fl.room);
-                // The door waits until more cards are held.
-                if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && gBotDoor.targetSide >= 0 && gBotDoor.targetSide < 4)
-                    gBotDoorTries.cardWait[fl.room][gBotDoor.targetSide] = uint8_t(
-                        gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
-            }
-            gBotVisit.needCards = 1;  // no card opens it: go hunting for more
-            // A lesson's menu keeps its panel on B: the sweep starts again.
-            if (++gBotCardMenu.menuCancel >= kMenuCancel)
-                gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = 0;
-            return frame % 30 < 2 ? KEY_B : 0;
-        }
-        if (fl.cardView != PORT_BOT_CARD_NONE) return CardMenuKeys(fl, frame);
-        // No row: the cursor sweeps right over six places, then back left.
-        const uint32_t m = frame % 40;
-        if (m < 2) return KEY_A;
-        if (m != 20 && m != 21) return 0;
-        return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
-    }
-    gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = gBotCardMenu.gridTries =
-        gBotCardMenu.cardMove = gBotCardMenu.cardLeft = 0;
-    gBotCardMenu.cardTried = 0;
-    gBotCardMenu.cardPaged = 0;
-    gBotCardMenu.cardBest = kNoFit;
-    gBotCardMenu.cardTurned = 0;
+    if (fl.room != gBotVisit.lastRoom) NewVisit(f, s);
+    WaysForRoom(fl.room);
+    if (fl.menuOpen) return MenuKeys(fl, f.frame);  // a door's card menu, or the field menu
+    CardMenuClosed();
     // The save menu's question is a message of its own: the menu comes first.
     if (fl.saveMenuOpen) return SaveMenuKeys(f);
-    if (fl.messageOpen) return frame % 16 < 2 ? KEY_A : 0;
-    const PortBotRecords* rec = PortBotGetRecords();
-    if (rec->savePoint && !gBotSave.saveSkip && (!fl.savePointTaught || !gBotSave.saveUsed)) {
-        // Each room's save point once a visit: talked to (A) when near.
-        const Pos* p = AsPos(rec->savePoint);
-        const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
-        if (Every300(frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
-        if (++gBotSave.saveFrames > PortBot::kDoorPatience) {
-            PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(frame), fl.room,
-                    gBotSave.saveFrames);
-            gBotSave.saveSkip = 1;
-        } else if (Abs(dx) <= 24 && Abs(dy) <= 16) {
-            return (frame % 20 < 2 ? KEY_A : 0) | Toward(dx, dy, 4);
-        } else {
-            // Its body stands in the way: walked to its front, where a
-            // person talks to it, when that is floor.
-            const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
-            int cz = 0, cf = 0;
-            const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
-                               !(cf & PORT_BOT_CELL_SOLID) && cz == z;
-            return WalkTo(f, x, front ? y + kSaveFront : y, z);
-        }
-    }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !gBotVisit.prizeSkip &&
-        ++gBotVisit.prizeFrames > PortBot::kDoorPatience) {
-        PortLog("bot: frame %u prize card of room %d given up after %d frames", unsigned(frame), fl.room,
-                gBotVisit.prizeFrames);
-        gBotVisit.prizeSkip = 1;
-    }
-    if (rec->prizeSeen && frame - rec->prizeFrame <= 2 && !gBotVisit.prizeSkip) {
-        if (Every300(frame))
-            PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
-        return WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
-    }
+    if (fl.messageOpen) return f.frame % 16 < 2 ? KEY_A : 0;
+    if (uint16_t keys = 0; SavePointKeys(f, &keys)) return keys;
+    if (uint16_t keys = 0; PrizeKeys(f, &keys)) return keys;
     if (uint16_t keys = 0; !gBotVisit.needCards && FightNear(f, &keys)) return keys;
-    if (gBotLevelHunt.levelHunt) {
-        // Given up after its frames, or 600 frames without coming 4 px nearer an enemy.
-        const int near = NearestEnemy(f);
-        if (near < gBotLevelHunt.levelBest - 4) gBotLevelHunt.levelBest = near, gBotLevelHunt.levelSince = 0;
-        const bool left = fl.enemyCount > 0 || fl.roomEnemiesLeft > 0;
-        if (left && gBotLevelHunt.levelFrames < kHuntFrames && ++gBotLevelHunt.levelSince < kFightPatience) {
-            gBotLevelHunt.levelFrames++;
-            return Hunt(f);
-        }
-        PortLog("bot: frame %u levelling hunt in room %d %s after %d frames", unsigned(frame), fl.room,
-                left ? "given up" : "over, no enemy left,", gBotLevelHunt.levelFrames);
-        if (left) gBotLevelHunt.levelSkip = 1;
-        gBotLevelHunt.levelHunt = 0;
-        gBotDoor.targetSide = -1;  // the door chosen afresh
-    }
+    if (uint16_t keys = 0; LevelHuntKeys(f, &keys)) return keys;
     if (uint16_t keys = 0; CardsSupply(f, &keys)) return keys;
-    if (gBotVisit.needCards) {
-        if (gBotVisit.needFrames++ < kHuntFrames) return Hunt(f);
-        const int side = BackSide(fl);
-        if (side < 0 || gBotVisit.needFrames > kHuntFrames + kBackFrames) {
-            PortLog("bot: frame %u hunting in room %d given up after %d frames", unsigned(frame), fl.room,
-                    gBotVisit.needFrames);
-            gBotVisit.needCards = 0;
-            gBotVisit.needFrames = 0;
-            return SeekDoor(f);
-        }
-        if (Every300(frame)) PortLog("bot: back out by side %d", side);
-        const Pos* d = AsPos(rec->doorPos[side]);
-        const int dx = (d->x >> 8) - f.px, dy = (d->y >> 8) - f.py;
-        if (Abs(dx) <= 17 && Abs(dy) <= 13) return kDoorOut[side];
-        return WalkTo(f, d->x >> 8, d->y >> 8, d->z >> 8);
-    }
+    if (gBotVisit.needCards) return NeedCardsKeys(f);
     return SeekDoor(f);
 }
 }  // namespace PortBot

@@ -9,7 +9,6 @@
 
 namespace PortBot {
 
-constexpr int kFarAway = 0x40000000;
 
 // A door is struck (or walked through) from this near: its wall stops the
 // player some 16-20 px short of the door's centre.
@@ -102,7 +101,7 @@ extern BotWalk gBotWalk;
 struct BotHall {
     // The hall's target (its stair, a thing to strike): the nearest the player
     // came and the frames since; once given up, frames of wandering left.
-    int hallBest = 0x40000000;
+    int hallBest = kFarAway;
     int hallSince = 0;
     int hallWander = 0;
 };
@@ -123,9 +122,9 @@ struct BotVisit {
     // No card opened the door: the room's enemies hunted for more, frames so.
     uint8_t needCards = 0;
     int needFrames = 0;
-    int prizeFrames = 0;         // frames spent going to prize cards in this visit
-    int prizeSkip = 0;           // the room's prize cards given up for this visit
-    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
+    int prizeFrames = 0;       // frames spent going to prize cards in this visit
+    int prizeSkip = 0;         // the room's prize cards given up for this visit
+    int fightBest = kFarAway;  // the nearest a field enemy on the way came in this visit
     int fightSince = 0;
     int fightSkip = 0;  // the room's enemies left for this visit
 };
@@ -133,9 +132,9 @@ extern BotVisit gBotVisit;
 
 // The levelling hunt under way in the room (field_room.cpp).
 struct BotLevelHunt {
-    int levelHunt = 0;           // under way
-    int levelFrames = 0;         // its field frames
-    int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
+    int levelHunt = 0;         // under way
+    int levelFrames = 0;       // its field frames
+    int levelBest = kFarAway;  // the nearest the hunt came to an enemy, and the frames since
     int levelSince = 0;
     int levelSkip = 0;  // the room's enemies given up for this visit
 };
@@ -246,13 +245,6 @@ constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
 // zero, zero (it fits any door) last; kNoFit when none fits.
 constexpr int kNoFit = 11;
 
-// Hung on a ledge whose pull-up a wall or a drop's edge bars, the player
-// catches the ledge, climbs, falls and catches it again on one spot of the
-// floor's plane while the keys toward the wall are held. Risen again twice
-// after falling there (kFastFall px a frame or more: a climb on stairs moves
-// at most 1.5), it lets go of the ledge: DOWN pressed every 8 frames (the
-// player drops backwards, away from the wall).
-constexpr int kHungRises = 2, kFastFall = 3;
 // field.cpp: the frame.
 extern PortBotGrid gBotGrid;  // the room's cells, fetched once a frame by Grid
 extern PortBotFloor gBotFloor;
@@ -268,6 +260,9 @@ int LeapTarget(Frame& f, int* nx, int* ny, int* z);
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz);
 uint16_t Detour(Frame& f, int dx, int dy, int dist);
 bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy);
+// The rises again after fast falls on one spot in the air, from the last
+// frame's place; once they show the player hung on a ledge, it lets go.
+void NoteHung(const Frame& f, int lastX, int lastY, int lastZ);
 bool HungKeys(const Frame& f, uint16_t* keys);
 bool WedgedKeys(const Frame& f, uint16_t* keys);
 bool SteerLeap(Frame& f, uint16_t* keys);
@@ -275,6 +270,8 @@ bool SteerLeap(Frame& f, uint16_t* keys);
 // field_hall.cpp: the halls.
 uint16_t SaveMenuKeys(const Frame& f);
 uint16_t HallKeys(Frame& f);
+void SaveNewVisit();  // the save point afresh for a room's visit
+void HallLeft();      // out of the hall: its targets afresh next time
 
 // field_room.cpp: a room's rules.
 bool IsDoorPoint(const PortBotRecords* rec, const PortBotPoint& p);
@@ -287,6 +284,7 @@ bool NoteStuckRoom(const Frame& f, int story, int held);
 void WalkToDoorAfresh(int side, int pz);
 bool DoorsAreTheRooms(const PortBotField& fl);
 uint16_t SeekDoor(Frame& f);
+void DoorNewVisit();  // no door chosen, none given up, for a room's visit
 
 // field_ways.cpp: the ways left out and searched again.
 void NoteFall(Frame& f);
@@ -301,14 +299,25 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
+// What is kept for a floor, and for a room's visit, afresh; the room's moves
+// fallen off and pad flights seen set for its searches.
+void WaysNewFloor();
+void WaysNewVisit();
+void WaysForRoom(int room);
 
 // field_strike.cpp: striking a door.
 bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys);
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys);
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys);
+void StrikesNewVisit();  // no door's own stand, for a room's visit
 
 // field_card_menu.cpp: a door's card menu.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame);
 bool SweepPageByPage(const PortBotField& fl, uint32_t frame);
 bool CardMenuSwept(const PortBotField& fl);
+// The keys while a menu is open (a door's card menu, or the field menu):
+// the sweep, else the menu cancelled, the door left until more cards are
+// held; its memory afresh once it is closed.
+uint16_t MenuKeys(const PortBotField& fl, uint32_t frame);
+void CardMenuClosed();
 }  // namespace PortBot

@@ -259,4 +259,6 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
     *keys = r <= 5 ? Toward(dx, dy, 0) : r <= 8 ? uint16_t(KEY_A) : uint16_t(0);
     return true;
 }
+void StrikesNewVisit() { gBotStrikes.ownRoom = -1; }
+
 }  // namespace PortBot

@@ -256,6 +256,23 @@ namespace {
 constexpr int kWedgedFrames = 240, kWedgedRounds = 2;
 }  // namespace
 
+// Hung on a ledge whose pull-up a wall or a drop's edge bars, the player
+// catches the ledge, climbs, falls and catches it again on one spot of the
+// floor's plane while the keys toward the wall are held. Risen again twice
+// after falling there (kFastFall px a frame or more: a climb on stairs moves
+// at most 1.5), it lets go of the ledge: DOWN pressed every 8 frames (the
+// player drops backwards, away from the wall).
+constexpr int kHungRises = 2, kFastFall = 3;
+
+void NoteHung(const Frame& f, int lastX, int lastY, int lastZ) {
+    if (f.px == lastX && f.py == lastY && f.field.airborne && !f.field.menuOpen) {
+        if (f.pz < lastZ && gBotLoose.hungFalling) gBotLoose.hungRises++, gBotLoose.hungFalling = 0;
+        if (f.pz - lastZ >= kFastFall) gBotLoose.hungFalling = 1;
+    } else {
+        gBotLoose.hungRises = gBotLoose.hungFalling = gBotLoose.hung = 0;
+    }
+}
+
 bool HungKeys(const Frame& f, uint16_t* keys) {
     if (gBotLoose.hungRises < kHungRises) return false;
     if (gBotLoose.hung++ == 0)

@@ -330,4 +330,24 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
     }
     return path;
 }
+void WaysNewFloor() {
+    memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
+    memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
+    memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
+    memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
+    memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
+}
+
+void WaysNewVisit() {
+    gBotFalls.fallsWalkedAgain = false;
+    gBotNoWay.noWayFrames = 0;
+    gBotPads.padFrom = gBotPads.padLastFrom = -1;
+}
+
+void WaysForRoom(int room) {
+    const bool inRoom = room >= 0 && room < PORT_BOT_ROOMS;
+    PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[room] : nullptr, inRoom ? gBotFalls.fellMoveCount[room] : 0);
+    PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[room] : nullptr, inRoom ? gBotPads.padFlightCount[room] : 0);
+}
+
 }  // namespace PortBot

@@ -115,3 +115,9 @@ uint16_t PortBotBrambleKeys(uint32_t frame, const PortBotBramble& v) {
         if (r.when(c)) return r.keys(c);
     return 0;
 }
+
+void PortBot::BrambleLeft() {
+    if (!gBotBramble.brmExitGivenUp && gBotBramble.brmExitBest == PortBot::kFarAway) return;
+    gBotBramble.brmExitBest = PortBot::kFarAway;
+    gBotBramble.brmExitSince = gBotBramble.brmExitGivenUp = gBotBramble.brmStill = gBotBramble.brmEscape = 0;
+}
