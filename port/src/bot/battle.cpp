@@ -11,6 +11,7 @@
 namespace {
 
 using PortBot::Abs;
+using PortBot::BeatsCard;
 
 using namespace PortBot::Keys;
 
@@ -47,10 +48,6 @@ struct Ctx {
     const PortBotBattle& v;
 };
 
-// A card of value `mine` breaks (or, equal, cancels) the other side's card in
-// play: 0 beats everything, else the higher wins.
-bool Beats(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
-
 uint16_t AwayFromBody(const PortBotBattle& v) {
     if (v.hasTarget && Abs(v.dx) < kChargeRoom && Abs(v.dy) < kChargeRoom) return Toward(-v.dx, -v.dy, 0);
     return 0;
@@ -62,10 +59,10 @@ bool PrizeLeft(const Ctx& c) { return c.v.hasPrize && !c.v.hasTarget; }
 // body and the values of the ring's three cards. A lesson keeps its own steps.
 bool EnemyCard(const Ctx& c) { return c.v.enemyCard && c.v.boss && !c.v.tutorial; }
 bool CanBreak(const Ctx& c) {
-    return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && Beats(c.v.ringValue, c.v.enemyValue);
+    return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && BeatsCard(c.v.ringValue, c.v.enemyValue);
 }
-bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && Beats(c.v.nextValue, c.v.enemyValue); }
-bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && Beats(c.v.prevValue, c.v.enemyValue); }
+bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && BeatsCard(c.v.nextValue, c.v.enemyValue); }
+bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && BeatsCard(c.v.prevValue, c.v.enemyValue); }
 // The reload card alone in the ring (no card left to play); not in a lesson.
 bool ReloadAlone(const Ctx& c) { return !c.v.tutorial && c.v.ringCard == PORT_BOT_RING_RELOAD && c.v.ringOthers == 0; }
 bool LessonStock(const Ctx& c) {
@@ -244,6 +241,16 @@ constexpr Rule kRules[] = {
 };
 
 }  // namespace
+
+// A card of value `mine` breaks (or, equal, cancels) the other side's card in
+// play: 0 beats everything, else the higher wins.
+bool PortBot::BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
+
+bool PortBot::RingBeats(const PortBotBattle& v) {
+    return (v.ringCard == PORT_BOT_RING_CARD && BeatsCard(v.ringValue, v.enemyValue)) ||
+           (v.nextValue >= 0 && BeatsCard(v.nextValue, v.enemyValue)) ||
+           (v.prevValue >= 0 && BeatsCard(v.prevValue, v.enemyValue));
+}
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const PortBotBattle v = PortBot::BossAim(seen);

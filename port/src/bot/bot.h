@@ -173,6 +173,9 @@ void BrambleLeft();
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
 
+// The game's status (its -1s where it has none; field.cpp).
+PortBotStatus GameStatus();
+
 // Jumps: B is pressed once a cycle and held long enough for a full jump.
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
 // The walking keys toward an offset, each axis outside its dead zone.
@@ -276,6 +279,12 @@ constexpr int kDoorBudget = 3600;
 // landing) before they are given up.
 constexpr int kOwnStandSwings = 16;
 
+// A card beats another when it is higher or equal, or when it is a 0; a 0
+// is beaten only by a 0 (battle.cpp). A card of the ring (the selected one,
+// or one beside it) beats the other side's card in play.
+bool BeatsCard(int mine, int theirs);
+bool RingBeats(const PortBotBattle& v);
+
 // The rows per boss (bosses.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
 const char* BossStockRule(const PortBotBattle& v);
@@ -285,6 +294,12 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 const char* BossAimRule(const PortBotBattle& v);
 // The pit's row (its floor hurts) that holds for the view, or null.
 const char* BossPitRule(const PortBotBattle& v);
+// Its keys (boss_arenas.cpp): -1 when no pit row holds, 0 when the row holds
+// and presses nothing of its own, 1 with the keys.
+int BossPitKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// Side keys kept from a dodge: pressed only in the first frames of each
+// period, no side again soon after its last press.
+uint16_t NoDoubleTap(uint32_t frame, uint16_t keys);
 PortBotBattle BossAim(const PortBotBattle& v);
 // A boss's own fighting rows (where its body is hit from, when): the row
 // that holds for the view, or null; its keys.

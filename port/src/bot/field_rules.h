@@ -251,8 +251,6 @@ extern PortBotFloor gBotFloor;
 void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);
 const PortBotGrid& Grid(Frame& f);
 const PortBotFloor& Floor();
-// The game's status (its -1s where it has none).
-PortBotStatus GameStatus();
 
 // field_walk.cpp: walking the cells.
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump);
