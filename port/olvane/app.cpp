@@ -82,8 +82,29 @@ using AttachFn = void (*)(GLenum, GLenum, GLenum, GLuint);
 
 constexpr GLenum kFramebuffer = 0x8D40, kRenderbuffer = 0x8D41, kRgba8 = 0x8058, kColorAttachment0 = 0x8CE0;
 
-// Draws every page off screen and writes olvane_<page>.bmp into folder. False when the
-// framebuffer entry points are missing (the caller runs the ordinary loop then).
+// Reads the framebuffer back and writes it as a BMP at path.
+static void WriteShot(int w, int h, std::vector<unsigned char>& pixels, const fs::path& path) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) return;
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = (unsigned char*)surface->pixels + (size_t)y * surface->pitch;
+        const unsigned char* src = pixels.data() + (size_t)(h - 1 - y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            row[4 * x + 0] = src[4 * x + 0];
+            row[4 * x + 1] = src[4 * x + 1];
+            row[4 * x + 2] = src[4 * x + 2];
+            row[4 * x + 3] = 255;  // the window is opaque; blending leaves the read-back alpha below 1
+        }
+    }
+    SDL_SaveBMP(surface, path.c_str());
+    SDL_FreeSurface(surface);
+}
+
+// Draws every page off screen and writes olvane_<page>.bmp into folder, and for a page
+// longer than its region olvane_<page>_end.bmp with the region scrolled to its end. False
+// when the framebuffer entry points are missing (the caller runs the ordinary loop then).
 static bool Screenshots(SDL_Window* window, const char* folder) {
     auto genFramebuffers = (GenFn)SDL_GL_GetProcAddress("glGenFramebuffers");
     auto bindFramebuffer = (BindFn)SDL_GL_GetProcAddress("glBindFramebuffer");
@@ -107,24 +128,15 @@ static bool Screenshots(SDL_Window* window, const char* folder) {
     for (int page = 0; page < 5; ++page) {
         sPage = page;
         for (int i = 0; i < 3; ++i) DrawFrame(window);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (!surface) continue;
-        for (int y = 0; y < h; ++y) {
-            unsigned char* row = (unsigned char*)surface->pixels + (size_t)y * surface->pitch;
-            const unsigned char* src = pixels.data() + (size_t)(h - 1 - y) * w * 4;
-            for (int x = 0; x < w; ++x) {
-                row[4 * x + 0] = src[4 * x + 0];
-                row[4 * x + 1] = src[4 * x + 1];
-                row[4 * x + 2] = src[4 * x + 2];
-                row[4 * x + 3] = 255;  // the window is opaque; blending leaves the read-back alpha below 1
-            }
-        }
         char name[64];
         std::snprintf(name, sizeof name, "olvane_%d.bmp", page);
-        SDL_SaveBMP(surface, (fs::path(folder) / name).c_str());
-        SDL_FreeSurface(surface);
+        WriteShot(w, h, pixels, fs::path(folder) / name);
+        if (PageScrollMax() <= 0.0f) continue;
+        gPageAtEnd = true;
+        for (int i = 0; i < 3; ++i) DrawFrame(window);
+        gPageAtEnd = false;
+        std::snprintf(name, sizeof name, "olvane_%d_end.bmp", page);
+        WriteShot(w, h, pixels, fs::path(folder) / name);
     }
     bindFramebuffer(kFramebuffer, 0);
     return true;

@@ -68,6 +68,11 @@ static void PageButtons() {
     }
 }
 
+bool gPageAtEnd = false;
+static float sPageScrollMax = 0.0f;
+
+float PageScrollMax() { return sPageScrollMax; }
+
 bool NoticeShown() { return !sNotice.empty() && (sNoticeSticky || UiTime() - sNoticeTime < kNoticeSeconds); }
 
 // A sticky notice (a failed game) may take a few lines and has its own button to go.
@@ -110,8 +115,11 @@ void Frame(SDL_Window*) {
     ImGui::Spacing();
     ImGui::Spacing();
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    // A region of its own per page: each scrolls on its own and a page opens where it was left.
+    ImGui::PushID(sPage);
     ImGui::BeginChild("page", ImVec2(0, ImGui::GetContentRegionAvail().y - NoticeHeight()), false);
     ImGui::PopStyleColor();
+    if (gPageAtEnd) ImGui::SetScrollY(ImGui::GetScrollMaxY());
     switch (sPage) {
         case 0: PageHome(); break;
         case 1: PageGraphics(); break;
@@ -119,7 +127,10 @@ void Frame(SDL_Window*) {
         case 3: PageEnhancements(); break;
         default: PageControls(); break;
     }
+    sPageScrollMax = ImGui::GetScrollMaxY();
     ImGui::EndChild();
+    ImGui::PopID();
+    ProbeItem("page");
     Notice();
 
     std::filesystem::path chosen;

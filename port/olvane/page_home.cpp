@@ -17,10 +17,15 @@
 
 static bool FocusedByKeyboard() { return ImGui::IsItemFocused() && !GImGui->NavDisableHighlight; }
 
-static void CoverArt(float w) {
-    float h = w * 1.25f;
+// The art's area: w wide and 1.25 w high, or as high as the page's region leaves below the
+// cursor when that is less (a low window), so the card is never cut.
+static void CoverArt(float w, float regionBottom) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    float left = regionBottom - ImGui::GetCursorScreenPos().y - style.WindowPadding.y - style.ChildBorderSize;
+    float h = std::max(std::min(w * 1.25f, left), w * 0.5f);
     ImVec2 p = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(w, h));
+    ProbeItem("cover-art");
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (sBoxArt && sBoxW > 0 && sBoxH > 0) {
         float k = std::min(w / sBoxW, h / sBoxH);
@@ -64,11 +69,16 @@ static void DrawStatus(ImDrawList* draw, ImVec2 rowMax, float rowMidY, const cha
 
 static void VersionRows() {
     float w = ImGui::GetContentRegionAvail().x;
+    float small = sFontSmall->FontSize;
     for (int i = 0; i < kVersionCount; ++i) {
         const VersionInfo& v = kVersions[i];
         ImGui::PushID(i);
         ImVec2 a = ImGui::GetCursorScreenPos();
-        if (ImGui::InvisibleButton("##row", ImVec2(w, S(64))) && sState[i].verified) {
+        // What the last game took from this dump gets a line of its own under the check's line.
+        bool tables = sState[i].verified && !sState[i].tables.empty();
+        float tablesY = S(36) + small + S(6);
+        float rowH = tables ? tablesY + small + S(13) : S(64);
+        if (ImGui::InvisibleButton("##row", ImVec2(w, rowH)) && sState[i].verified) {
             sSelected = i;
             SaveLauncherState();
         }
@@ -81,13 +91,16 @@ static void VersionRows() {
         draw->AddRectFilled(a, b, Col(selected ? kPanelHover : hovered ? kControl : kPanel));
         draw->AddRectFilled(ImVec2(a.x, b.y - S(3)), b, Col(selected ? kText : kBorder));
         if (focused) draw->AddRect(a, b, Col(kFocus), 0.0f, 0, S(2));
-        float midY = (a.y + b.y) * 0.5f;
+        float midY = a.y + S(32);  // the name's and the check's band
         GameSquare(draw, ImVec2(a.x + S(22), midY), S(16), selected);
         draw->AddText(sFontBody, sFontBody->FontSize, ImVec2(a.x + S(44), a.y + S(10)), Col(kText),
                       sSpanish ? v.nameEs : v.nameEn);
         char line[64];
         std::snprintf(line, sizeof line, "%s   %s", v.gameCode, v.languages);
-        draw->AddText(sFontSmall, sFontSmall->FontSize, ImVec2(a.x + S(44), a.y + S(36)), Col(kMuted), line);
+        ImVec2 codeAt(a.x + S(44), a.y + S(36));
+        draw->AddText(sFontSmall, small, codeAt, Col(kMuted), line);
+        ProbeRect("version/" + std::to_string(i) + "/code", codeAt,
+                  ImVec2(codeAt.x + sFontSmall->CalcTextSizeA(small, FLT_MAX, 0.0f, line).x, codeAt.y + small));
         VersionStatus status = StatusOf(i);
         const ImVec4& colour = status == VersionStatus::kNoRom           ? kMuted
                                : status == VersionStatus::kNotPlayable   ? kWarn
@@ -95,13 +108,19 @@ static void VersionRows() {
                                                                          : kGood;
         DrawStatus(draw, b, midY, StatusText(status), colour);
         ProbeItem("version/" + std::to_string(i) + "/status=" + StatusText(status));
-        if (sState[i].verified && !sState[i].tables.empty()) {
-            // What the last game took from this dump, under the check's line.
-            draw->PushClipRect(a, b, true);
-            draw->AddText(sFontSmall, sFontSmall->FontSize * 0.85f, ImVec2(a.x + S(44), a.y + S(50)), Col(kMuted),
-                          sState[i].tables.c_str());
-            draw->PopClipRect();
-            ProbeItem("version/" + std::to_string(i) + "/tables=" + sState[i].tables);
+        if (tables) {
+            // One line; what the row cannot hold ends in an ellipsis.
+            const char* text = sState[i].tables.c_str();
+            ImVec2 at(a.x + S(44), a.y + tablesY);
+            float right = b.x - S(18);
+            ImGui::PushFont(sFontSmall);
+            ImGui::PushStyleColor(ImGuiCol_Text, kMuted);
+            ImVec2 size = ImGui::CalcTextSize(text);
+            ImGui::RenderTextEllipsis(draw, at, ImVec2(right, at.y + small), right, right, text, nullptr, &size);
+            ImGui::PopStyleColor();
+            ImGui::PopFont();
+            ProbeRect("version/" + std::to_string(i) + "/tables=" + sState[i].tables, at,
+                      ImVec2(std::min(at.x + size.x, right), at.y + small));
         }
         ImGui::PopID();
     }
@@ -217,9 +236,11 @@ static void SaveCard() {
 void PageHome() {
     float avail = ImGui::GetContentRegionAvail().x;
     float coverW = std::clamp(0.34f * avail, S(240), S(360));
+    // The region's bottom as it is with the page at its top: the cover does not grow as it scrolls.
+    float regionBottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight() - ImGui::GetScrollY();
     BeginCard("cover", coverW + S(48));
     Eyebrow(Tr("GAME", "JUEGO"));
-    CoverArt(coverW);
+    CoverArt(coverW, regionBottom);
     EndCard();
     ImGui::SameLine(0, S(20));
     ImGui::BeginGroup();

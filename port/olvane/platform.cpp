@@ -65,6 +65,7 @@ WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size,
     // A stale temporary file (even a FIFO or a link) is replaced, never written through.
     unlink(tmp.c_str());
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    bool created = fd >= 0;
     FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
         failure = errno;
@@ -86,10 +87,8 @@ WriteResult WriteFileAtomic(const fs::path& path, const void* data, size_t size,
         }
     }
     if (error) *error = result == WriteResult::kOk ? 0 : failure;
-    if (result != WriteResult::kOk) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-    }
+    // Only a temporary file of this write is removed: whatever else holds its name stays.
+    if (result != WriteResult::kOk && created) unlink(tmp.c_str());
     return result;
 }
 

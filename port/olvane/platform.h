@@ -19,7 +19,8 @@ bool DesktopLanguageIsSpanish();
 FILE* OpenRegularFile(const std::filesystem::path& path, bool* exists = nullptr);
 
 // Writes bytes to a temporary file (path + ".tmp") and renames it over path, so a failed
-// write never leaves a half-written file; on failure the temporary is removed.
+// write never leaves a half-written file. When the write or the rename fails, the temporary
+// file it made is removed; something else under that name that could not be replaced is left.
 enum class WriteResult { kOk, kWriteFailed, kRenameFailed };
 // error, when given, receives the errno of a failure (0 on success).
 WriteResult WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size, int* error = nullptr);

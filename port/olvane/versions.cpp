@@ -103,7 +103,8 @@ void ScanInstall() {
     }
 }
 
-// Why a file is refused before its game code is looked at, in the words the game uses.
+// Why a file is refused before its game code is looked at. A file of another size gets the
+// one sentence for every size; one that is not there or cannot be read is told as such.
 static std::string DumpRefusal(const PortDumpCheck& check) {
     switch (check.status) {
         case PORT_DUMP_MISSING: return Tr("That file was not found.", "No se encontr\xC3\xB3 ese archivo.");
@@ -111,15 +112,20 @@ static std::string DumpRefusal(const PortDumpCheck& check) {
             return Tr("That file is not a regular file (it is a folder, a FIFO or a device).",
                       "Ese archivo no es un archivo normal (es una carpeta, un FIFO o un dispositivo).");
         case PORT_DUMP_WRONG_SIZE:
-            return sSpanish
-                       ? "Ese archivo no es un volcado de cartucho de 32 MiB (tiene " + std::to_string(check.size) +
-                             " bytes)."
-                       : "That file is not a 32 MiB cartridge dump (it is " + std::to_string(check.size) + " bytes).";
+            return Tr("That file is not a 32 MiB cartridge dump.",
+                      "Ese archivo no es un volcado de cartucho de 32 MiB.");
         case PORT_DUMP_UNREADABLE:
         case PORT_DUMP_OK: break;
     }
     return std::string(Tr("That file cannot be read", "No se puede leer ese archivo")) +
            ReasonSuffix(check.error ? check.error : EIO) + ".";
+}
+
+// A refusal's notice, and its cause beyond the notice's words on standard error.
+static bool Refuse(const std::string& notice, const fs::path& file, const std::string& cause) {
+    std::fprintf(stderr, "olvane: %s not installed: %s\n", file.c_str(), cause.c_str());
+    PostNotice(notice, true);
+    return false;
 }
 
 bool InstallRom(const fs::path& file) {
@@ -134,48 +140,31 @@ bool InstallRom(const fs::path& file) {
         }
         std::fclose(f);
     }
-    if (check.status != PORT_DUMP_OK) {
-        PostNotice(DumpRefusal(check), true);
-        return false;
-    }
+    if (check.status != PORT_DUMP_OK) return Refuse(DumpRefusal(check), file, PortDumpWhy(check));
     int v = VersionOfDump(bytes);
-    if (v < 0) {
-        std::string code = PortGameCodeText(check.code);
-        PostNotice(sSpanish ? "No es una ROM de Velmark Lumens: Ledger of Echoes (c\xC3\xB3"
-                              "digo de juego \"" +
-                                  code + "\")."
-                            : "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"" + code + "\").",
-                   true);
-        return false;
-    }
+    if (v < 0)
+        return Refuse(Tr("This is not a Velmark Lumens: Ledger of Echoes ROM.",
+                         "No es una ROM de Velmark Lumens: Ledger of Echoes."),
+                      file, "game code \"" + PortGameCodeText(check.code) + "\" is no version's");
     const VersionInfo& info = kVersions[v];
     bool checked = !sDigest[v].empty();
-    if (checked && Sha1Hex(bytes) != sDigest[v]) {
-        PostNotice(sSpanish
-                       ? std::string("La ROM ") + info.nameEs + " no coincide con el volcado original (SHA-1 distinto)."
-                       : std::string("The ") + info.nameEn + " ROM does not match the original dump (different SHA-1).",
-                   true);
-        return false;
-    }
+    if (checked && Sha1Hex(bytes) != sDigest[v])
+        return Refuse(
+            sSpanish ? std::string("La ROM ") + info.nameEs + " no coincide con el volcado original (SHA-1 distinto)."
+                     : std::string("The ") + info.nameEn + " ROM does not match the original dump (different SHA-1).",
+            file, std::string("its SHA-1 is not the ") + info.nameEn + " dump's");
     fs::path dest = RomPath(v);
     std::error_code ec;
     fs::create_directories(dest.parent_path(), ec);
-    int error = 0;
+    int error = ec.value();
     // A folder that could not be made: its reason, not the write's "no such folder".
     WriteResult written = ec ? WriteResult::kWriteFailed : WriteFileAtomic(dest, bytes.data(), bytes.size(), &error);
-    if (ec) error = ec.value();
-    if (written == WriteResult::kWriteFailed) {
-        PostNotice(std::string(Tr("Could not write to the roms folder", "No se pudo escribir en la carpeta roms")) +
-                       ReasonSuffix(error) + ".",
-                   true);
-        return false;
-    }
-    if (written == WriteResult::kRenameFailed) {
-        PostNotice(
-            std::string(Tr("Could not install the ROM", "No se pudo instalar la ROM")) + ReasonSuffix(error) + ".",
-            true);
-        return false;
-    }
+    if (written == WriteResult::kWriteFailed)
+        return Refuse(Tr("Could not write to the roms folder.", "No se pudo escribir en la carpeta roms."), file,
+                      "writing " + dest.string() + ".tmp: " + std::strerror(error ? error : EIO));
+    if (written == WriteResult::kRenameFailed)
+        return Refuse(Tr("Could not install the ROM.", "No se pudo instalar la ROM."), file,
+                      "renaming it to " + dest.string() + ": " + std::strerror(error ? error : EIO));
     sState[v].verified = true;
     sState[v].digestChecked = checked;
     sState[v].lastRunFailed = false;

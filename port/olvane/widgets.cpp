@@ -200,6 +200,9 @@ void BeginCard(const char* id, float width) {
     sCards.push_back({key, id});
     ImGui::BeginChild(id, ImVec2(width, height), true,
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    // The library skips the items of a card scrolled out of sight; laid out all the same, it
+    // keeps its height, so the page's region can scroll to it.
+    ImGui::GetCurrentWindow()->SkipItems = false;
 }
 
 void EndCard() {

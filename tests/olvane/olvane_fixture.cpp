@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "launcher.h"
 #include "saves.h"
 #include "settings.h"
@@ -106,4 +108,22 @@ std::vector<uint8_t> MakeSaveImage(char versionDigit) {
         SaveRecordSeal(rec, size);
     }
     return image;
+}
+
+Shot ReadBmpShot(const fs::path& path) {
+    Shot shot;
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded) return shot;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return shot;
+    shot.w = s->w;
+    shot.h = s->h;
+    shot.px.resize(size_t(s->w) * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&shot.px[size_t(y) * size_t(s->w)], (const uint8_t*)s->pixels + size_t(y) * s->pitch,
+                    size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    for (uint32_t& p : shot.px) p &= 0xFFFFFF;
+    return shot;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shot_checks.h"
+
 // Each test gets its own empty data folder as sRoot and the launcher's globals as at start.
 class OlvaneTest : public ::testing::Test {
 protected:
@@ -40,3 +42,6 @@ std::vector<uint8_t> MakeDump(const char* gameCode, size_t size = 32u << 20);
 std::vector<uint8_t> MakeSaveImage(char versionDigit);
 constexpr size_t kFixtureRecordOffsets[] = {16, 80, 144, 4004, 7872, 8920, 12064, 15924};
 constexpr size_t kFixtureRecordSizes[] = {64, 64, 3860, 3860, 1048, 1048, 3860, 3860};
+
+// A BMP the launcher's screenshot mode wrote, as a shot of XRGB pixels; empty when unreadable.
+Shot ReadBmpShot(const std::filesystem::path& path);

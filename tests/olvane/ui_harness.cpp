@@ -69,3 +69,22 @@ void UiTest::Click(const std::string& name) {
     io.MouseDown[0] = false;
     Draw();
 }
+
+std::string LastControl(const std::map<std::string, ItemRect>& items) {
+    std::string last;
+    ItemRect at{};
+    for (auto& [name, rect] : items) {
+        if (name == "page" || name == "language" || name.rfind("page/", 0) == 0 || name.rfind("notice", 0) == 0 ||
+            name.rfind("card/", 0) == 0 || name == "cover-art")
+            continue;
+        bool drawn = false;
+        for (const char* part : {"/label", "/value=", "/text", "/status=", "/tables=", "/code"})
+            drawn = drawn || name.find(part) != std::string::npos;
+        if (drawn) continue;
+        if (last.empty() || rect.max.y > at.max.y + 0.5f || (rect.max.y > at.max.y - 0.5f && rect.max.x > at.max.x)) {
+            last = name;
+            at = rect;
+        }
+    }
+    return last;
+}

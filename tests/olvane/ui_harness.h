@@ -29,3 +29,7 @@ protected:
     bool Has(const std::string& prefix);
     std::map<std::string, ItemRect> items;
 };
+
+// The last control of a page among its items: the lowest (then rightmost) one a person works,
+// not a card, a label or a drawn line.
+std::string LastControl(const std::map<std::string, ItemRect>& items);

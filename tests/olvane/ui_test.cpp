@@ -46,8 +46,8 @@ TEST_F(Ui, NoOverlapsOrClippedValues) {
             for (auto& [name, rect] : items) {
                 EXPECT_GE(rect.min.x, 0.0f) << where << " " << name;
                 EXPECT_LE(rect.max.x, 1180.0f) << where << " " << name;
-                if (name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
-                    name.find("/status=") != std::string::npos ||
+                if (name == "page" || name.rfind("card/", 0) == 0 || name.find("/text") != std::string::npos ||
+                    name.find("/code") != std::string::npos || name.find("/status=") != std::string::npos ||
                     name.find("/tables=") != std::string::npos)  // drawn inside its row
                     continue;
                 leaves.push_back({name, rect});
@@ -91,6 +91,63 @@ TEST_F(Ui, HomeLayoutAtScaleOne) {
     EXPECT_FLOAT_EQ(Item("version/1").min.y, Item("version/0").max.y + 10.0f);
     EXPECT_FLOAT_EQ(Item("play").H(), 72.0f);
     EXPECT_GT(Item("play").min.y, Item("install").max.y);
+    EXPECT_FLOAT_EQ(Item("cover-art").W(), 360.0f);
+    EXPECT_FLOAT_EQ(Item("cover-art").H(), 450.0f);  // room for the whole art at the design size
+}
+
+// In a window as low as a 720-pixel display leaves (1180 x 720), every page in both
+// languages reaches its last control by the wheel, wherever the pointer rests on the page;
+// cards out of sight keep the height they have in a tall window, and the cover fits.
+TEST_F(Ui, LowWindowScrollsEveryPageToItsLastControl) {
+    const char* last[5] = {"import", "/>", "sfx_volume", "/toggle", "reset-controls"};
+    ImGuiIO& io = ImGui::GetIO();
+    for (int run = 0; run < 4; ++run) {
+        bool installed = run >= 2, spanish = run % 2;
+        if (installed) {
+            PutProgram(0);
+            sState[0].verified = true;
+            sState[0].tables = "data: 29 of 29 tables from the dump; placeholders: none";
+            WriteText(root / "tavro.sav", "x");
+        }
+        sSpanish = spanish;
+        sUiLanguage = spanish ? 1 : 2;
+        for (int page = 0; page < 5; ++page) {
+            std::string where = "page " + std::to_string(page) + (spanish ? " es" : " en") +
+                                (installed ? ", installed" : ", no dump");
+            sPage = page;
+            io.DisplaySize = ImVec2(1180, 1600);
+            Draw(3);
+            std::map<std::string, float> tall;
+            for (auto& [name, rect] : items)
+                if (name.rfind("card/", 0) == 0 && name != "card/cover") tall[name] = rect.H();
+            std::string lastName = LastControl(items);
+            EXPECT_NE(lastName.find(last[page]), std::string::npos) << where << ": " << lastName;
+
+            io.DisplaySize = ImVec2(1180, 720);
+            Click("page/" + std::to_string(page));  // as a person goes there: the pointer moves
+            Draw(2);
+            ItemRect region = Item("page");
+            if (page == 0) {
+                EXPECT_LE(Item("card/cover").max.y, region.max.y + 0.5f) << "the cover is whole";
+                EXPECT_LT(Item("cover-art").H(), 450.0f);
+            }
+            // Out of sight as well: the scroll bar spans the whole page from the start.
+            for (auto& [name, h] : tall) EXPECT_FLOAT_EQ(Item(name).H(), h) << where << ": " << name << " at the top";
+            float coverH = page == 0 ? Item("cover-art").H() : 0.0f;
+            io.MousePos = ImVec2(region.Centre().x, region.Centre().y);
+            for (int i = 0; i < 12; ++i) {
+                io.MouseWheel = -2.0f;
+                Draw();
+            }
+            io.MouseWheel = 0.0f;
+            Draw(2);
+            EXPECT_TRUE(Inside(Item(lastName), Item("page"))) << where << ": " << lastName << " stays out of reach";
+            for (auto& [name, h] : tall) EXPECT_FLOAT_EQ(Item(name).H(), h) << where << ": " << name << " at the end";
+            if (page == 0) {
+                EXPECT_FLOAT_EQ(Item("cover-art").H(), coverH) << "the cover does not grow as it scrolls";
+            }
+        }
+    }
 }
 
 TEST_F(Ui, GraphicsChangeLandsInTheFileInTheSameFrame) {
@@ -291,6 +348,20 @@ TEST_F(Ui, RowStatusSaysWhatWasChecked) {
     Draw();
     EXPECT_TRUE(Has("version/0/tables=data: 1 of 1 tables from the dump; placeholders: none"));
     EXPECT_FALSE(Has("version/2/tables=data: 0 of 1 tables from the dump; placeholders: card catalogue"));
+    // A line of the small font of its own, clear of the check's line and of the row's rule,
+    // cut short with an ellipsis when longer than the row.
+    for (const char* tables : {"data: 1 of 1 tables from the dump; placeholders: none",
+                               "data: 0 of 29 tables from the dump; placeholders: card catalogue, fixed messages, "
+                               "event backgrounds, attack names, shop packs, world logos, staff roll"}) {
+        sState[0].tables = tables;
+        Draw(2);
+        ItemRect line = Item("version/0/tables="), code = Item("version/0/code"), row = Item("version/0");
+        EXPECT_FLOAT_EQ(line.H(), sFontSmall->FontSize);
+        EXPECT_GE(line.min.y, code.max.y + 4.0f);
+        EXPECT_LE(line.max.y, row.max.y - 3.0f - 4.0f);  // the rule is the row's last 3 pixels
+        EXPECT_LE(line.max.x, row.max.x - 18.0f);
+        EXPECT_FLOAT_EQ(Item("version/1").min.y, row.max.y + 10.0f);
+    }
 }
 
 TEST_F(Ui, SaveLineAndBackupButton) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 
 #include "launcher.h"
@@ -80,15 +82,15 @@ TEST_F(Versions, InstallStatusAndPlay) {
     }
 }
 
-// Runs body in a child process that has given up root (file modes hold for it) and
-// returns the notice it posted.
-std::string NoticeWithoutRoot(void (*body)(const fs::path&), const fs::path& root) {
+// Runs body in a child process, one that has given up root when asked (file modes hold for
+// it), and returns the notice it posted.
+std::string NoticeInChild(void (*body)(const fs::path&), const fs::path& root, bool dropRoot) {
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
     pid_t pid = fork();
     if (pid < 0) return "no child";
     if (pid == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        if (dropRoot && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         body(root);
         ssize_t n = write(fds[1], sNotice.data(), sNotice.size());
         _exit(n == ssize_t(sNotice.size()) ? 0 : 3);
@@ -103,9 +105,10 @@ std::string NoticeWithoutRoot(void (*body)(const fs::path&), const fs::path& roo
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? notice : "child failed";
 }
 
-// Every refusal names its cause as the game does: not found, not a regular file, its size,
-// unreadable and why, another game's code, another digest.
-TEST_F(Versions, RefusedDumpsNameTheirCauseAndCopyNothing) {
+// A refusal the install's rules word is that sentence for every cause (the size, the game
+// code), with the cause on standard error; a file that is not there or cannot be read is told
+// as such. Nothing is copied.
+TEST_F(Versions, RefusedDumpsGetTheirSentenceAndCopyNothing) {
     enum Kind { kNone, kFile, kSparse, kFolder, kFifo, kNoRead };
     struct Case {
         const char* name;
@@ -114,27 +117,26 @@ TEST_F(Versions, RefusedDumpsNameTheirCauseAndCopyNothing) {
         const char* code;
         bool flipByte;
         const char* notice;
+        const char* logged;  // the cause, on standard error
     };
     const char* notRegular = "That file is not a regular file (it is a folder, a FIFO or a device).";
+    const char* wrongSize = "That file is not a 32 MiB cartridge dump.";
+    const char* otherGame = "This is not a Velmark Lumens: Ledger of Echoes ROM.";
     const Case cases[] = {
-        {"missing", kNone, 0, "", false, "That file was not found."},
-        {"folder", kFolder, 0, "", false, notRegular},
-        {"FIFO", kFifo, 0, "", false, notRegular},
-        {"unreadable", kNoRead, 32u << 20, "Q4XP", false, "That file cannot be read (Permission denied)."},
-        {"0 bytes", kFile, 0, "Q4XP", false, "That file is not a 32 MiB cartridge dump (it is 0 bytes)."},
-        {"16 MiB", kFile, 16u << 20, "Q4XP", false, "That file is not a 32 MiB cartridge dump (it is 16777216 bytes)."},
-        {"100 MiB", kSparse, 100u << 20, "Q4XP", false,
-         "That file is not a 32 MiB cartridge dump (it is 104857600 bytes)."},
-        {"32 MiB + 1", kFile, (32u << 20) + 1, "Q4XP", false,
-         "That file is not a 32 MiB cartridge dump (it is 33554433 bytes)."},
-        {"another game's code", kFile, 32u << 20, "BPEE", false,
-         "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"BPEE\")."},
-        {"unprintable code", kFile, 32u << 20, "Q4\x01\xFF", false,
-         "This is not a Velmark Lumens: Ledger of Echoes ROM (game code \"Q4??\")."},
+        {"missing", kNone, 0, "", false, "That file was not found.", "not found"},
+        {"folder", kFolder, 0, "", false, notRegular, "not a regular file"},
+        {"FIFO", kFifo, 0, "", false, notRegular, "not a regular file"},
+        {"unreadable", kNoRead, 32u << 20, "Q4XP", false, "That file cannot be read (Permission denied).", ""},
+        {"0 bytes", kFile, 0, "Q4XP", false, wrongSize, ": 0 bytes, not 32 MiB"},
+        {"16 MiB", kFile, 16u << 20, "Q4XP", false, wrongSize, ": 16777216 bytes, not 32 MiB"},
+        {"100 MiB", kSparse, 100u << 20, "Q4XP", false, wrongSize, ": 104857600 bytes, not 32 MiB"},
+        {"32 MiB + 1", kFile, (32u << 20) + 1, "Q4XP", false, wrongSize, ": 33554433 bytes, not 32 MiB"},
+        {"another game's code", kFile, 32u << 20, "BPEE", false, otherGame, "game code \"BPEE\""},
+        {"unprintable code", kFile, 32u << 20, "Q4\x01\xFF", false, otherGame, "game code \"Q4??\""},
         {"one changed byte", kFile, 32u << 20, "Q4XP", true,
-         "The Europe ROM does not match the original dump (different SHA-1)."},
+         "The Europe ROM does not match the original dump (different SHA-1).", "SHA-1"},
         {"one changed byte, USA", kFile, 32u << 20, "Q4XE", true,
-         "The USA ROM does not match the original dump (different SHA-1)."},
+         "The USA ROM does not match the original dump (different SHA-1).", "SHA-1"},
     };
     std::vector<uint8_t> good = MakeDump("Q4XP");
     sDigest[0] = Sha1Hex(good);
@@ -157,12 +159,16 @@ TEST_F(Versions, RefusedDumpsNameTheirCauseAndCopyNothing) {
         sNotice.clear();
         if (c.kind == kNoRead) {
             chmod(file.c_str(), 0);
-            EXPECT_EQ(NoticeWithoutRoot([](const fs::path& r) { InstallRom(r / "in.gba"); }, root), c.notice);
+            EXPECT_EQ(NoticeInChild([](const fs::path& r) { InstallRom(r / "in.gba"); }, root, true), c.notice);
             chmod(file.c_str(), 0644);
             continue;  // the child's state is its own
         }
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(InstallRom(file)) << c.name;
+        std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(sNotice, c.notice) << c.name;
+        EXPECT_NE(log.find(file.string() + " not installed"), std::string::npos) << c.name << ": " << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << ": " << log;
         EXPECT_TRUE(sNoticeError) << c.name;
         EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba")) << c.name;
         EXPECT_FALSE(fs::exists(root / "roms" / "Q4XE.gba")) << c.name;
@@ -172,19 +178,38 @@ TEST_F(Versions, RefusedDumpsNameTheirCauseAndCopyNothing) {
     EXPECT_FALSE(fs::exists(root / "roms")) << "nothing was written";
 }
 
+// The same sentences in Spanish, every one the install's rules give, and the port's own
+// words for a file that is not there.
 TEST_F(Versions, SpanishNotices) {
     sSpanish = true;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(InstallRom(root / "nothing.gba"));
     EXPECT_EQ(sNotice, "No se encontr\xC3\xB3 ese archivo.");
     WriteBytes(root / "small.gba", MakeDump("Q4XP", 1024));
     EXPECT_FALSE(InstallRom(root / "small.gba"));
-    EXPECT_EQ(sNotice, "Ese archivo no es un volcado de cartucho de 32 MiB (tiene 1024 bytes).");
+    EXPECT_EQ(sNotice, "Ese archivo no es un volcado de cartucho de 32 MiB.");
+    WriteBytes(root / "other.gba", MakeDump("BPEE"));
+    EXPECT_FALSE(InstallRom(root / "other.gba"));
+    EXPECT_EQ(sNotice, "No es una ROM de Velmark Lumens: Ledger of Echoes.");
     std::vector<uint8_t> dump = MakeDump("Q4XJ");
     dump[5] ^= 0xFF;
     sDigest[2] = Sha1Hex(MakeDump("Q4XJ"));
     WriteBytes(root / "in.gba", dump);
     EXPECT_FALSE(InstallRom(root / "in.gba"));
     EXPECT_EQ(sNotice, "La ROM Jap\xC3\xB3n no coincide con el volcado original (SHA-1 distinto).");
+    WriteBytes(root / "in.gba", MakeDump("Q4XJ"));
+    WriteText(root / "roms", "a file where the folder should be");
+    EXPECT_FALSE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "No se pudo escribir en la carpeta roms.");
+    fs::remove(root / "roms");
+    fs::create_directories(root / "roms" / "Q4XJ.gba" / "inside");
+    EXPECT_FALSE(InstallRom(root / "in.gba"));
+    EXPECT_EQ(sNotice, "No se pudo instalar la ROM.");
+    fs::remove_all(root / "roms");
+    PutProgram(2);
+    EXPECT_TRUE(InstallRom(root / "in.gba"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sNotice, "ROM instalada y verificada: Jap\xC3\xB3n");
 }
 
 TEST_F(Versions, InstallingTheAmericanDumpSelectsIt) {
@@ -205,31 +230,65 @@ TEST_F(Versions, InstallReplacesAnExistingDump) {
     EXPECT_EQ(fs::file_size(root / "roms" / "Q4XP.gba"), dump.size());
 }
 
-TEST_F(Versions, FailedWriteLeavesNoTemporaryFile) {
-    WriteText(root / "roms", "a file where the folder should be");
-    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-    EXPECT_FALSE(InstallRom(root / "in.gba"));
-    EXPECT_EQ(sNotice, "Could not write to the roms folder (Not a directory).");
-    EXPECT_FALSE(sState[0].verified);
-}
-
-// A data folder the launcher cannot write: the notice gives the folder's own
-// reason. As root the install runs in a child that has given up root.
-TEST_F(Versions, UnwritableFolderSaysPermissionDenied) {
-    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-    chmod(root.c_str(), 0555);
-    std::string notice = NoticeWithoutRoot([](const fs::path& r) { InstallRom(r / "in.gba"); }, root);
-    chmod(root.c_str(), 0755);
-    EXPECT_EQ(notice, "Could not write to the roms folder (Permission denied).");
-    EXPECT_FALSE(fs::exists(root / "roms"));
-}
-
-TEST_F(Versions, FailedRenameReportsAndCleansUp) {
-    fs::create_directories(root / "roms" / "Q4XP.gba" / "inside");  // a folder cannot be replaced by a file
-    WriteBytes(root / "in.gba", MakeDump("Q4XP"));
-    EXPECT_FALSE(InstallRom(root / "in.gba"));
-    EXPECT_EQ(sNotice, "Could not install the ROM (Is a directory).");
-    EXPECT_FALSE(fs::exists(root / "roms" / "Q4XP.gba.tmp"));
+// A write or rename that fails says so in the install's words, keeps the cause for the log,
+// and removes the temporary file it made, but nothing else under that name.
+TEST_F(Versions, FailedWritesAndTheirTemporaryFile) {
+    enum Kind { kRomsIsAFile, kFileSizeLimit, kTmpIsAFolder, kUnwritableRoot, kDumpIsAFolder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* notice;
+        bool tmpStays;  // something that is not this write's stays under the temporary name
+    };
+    const char* noWrite = "Could not write to the roms folder.";
+    const Case cases[] = {
+        {"roms is a file", kRomsIsAFile, noWrite, false},
+        {"the disk takes 1 MiB", kFileSizeLimit, noWrite, false},
+        {"a folder holds the temporary name", kTmpIsAFolder, noWrite, true},
+        {"a data folder it may not write", kUnwritableRoot, noWrite, false},
+        {"a folder holds the dump's name", kDumpIsAFolder, "Could not install the ROM.", false},
+    };
+    fs::path tmp = root / "roms" / "Q4XP.gba.tmp";
+    for (const Case& c : cases) {
+        ResetLauncher(root);
+        fs::remove_all(root / "roms");
+        WriteBytes(root / "in.gba", MakeDump("Q4XP"));
+        std::string notice;
+        testing::internal::CaptureStderr();
+        switch (c.kind) {
+            case kRomsIsAFile: WriteText(root / "roms", "a file where the folder should be"); break;
+            case kTmpIsAFolder: fs::create_directories(tmp); break;
+            case kDumpIsAFolder: fs::create_directories(root / "roms" / "Q4XP.gba" / "inside"); break;
+            case kFileSizeLimit:
+                notice = NoticeInChild(
+                    [](const fs::path& r) {
+                        signal(SIGXFSZ, SIG_IGN);
+                        rlimit limit = {1u << 20, 1u << 20};
+                        if (setrlimit(RLIMIT_FSIZE, &limit) == 0) InstallRom(r / "in.gba");
+                    },
+                    root, false);
+                break;
+            case kUnwritableRoot:
+                chmod(root.c_str(), 0555);
+                notice = NoticeInChild([](const fs::path& r) { InstallRom(r / "in.gba"); }, root, true);
+                chmod(root.c_str(), 0755);
+                break;
+        }
+        if (notice.empty()) {
+            EXPECT_FALSE(InstallRom(root / "in.gba")) << c.name;
+            notice = sNotice;
+            EXPECT_TRUE(sNoticeError) << c.name;
+            EXPECT_FALSE(sState[0].verified) << c.name;
+        }
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(notice, c.notice) << c.name;
+        EXPECT_EQ(fs::exists(tmp), c.tmpStays) << c.name;
+        EXPECT_FALSE(fs::is_regular_file(root / "roms" / "Q4XP.gba")) << c.name;
+        const char* cause = c.kind == kRomsIsAFile     ? "Not a directory"
+                            : c.kind == kDumpIsAFolder ? "Is a directory"
+                                                       : "";
+        EXPECT_NE(log.find(cause), std::string::npos) << c.name << ": " << log;
+    }
 }
 
 TEST_F(Versions, ScanVerifiesInstalledDumps) {
