@@ -1,12 +1,14 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
-// rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// field.cpp, battle rules in battle.cpp, the picture-book world's in
-// picture_book.cpp, the cell path search in
-// room_path.cpp, the choice of a door over the floor's rooms in door_choice.cpp,
-// levelling before a boss in levelling.cpp, a boss battle's stock in bosses.cpp,
-// the card supply in card_supply.cpp, the deck's cards in deck.cpp, the records
-// of field objects in field_objects.cpp.
+// rules while TAVRO_BOT holds a non-zero number. The frame and its modes in
+// field.cpp, the hall and room rules in the field_*.cpp files (field_rules.h),
+// battle rules in battle.cpp, the bosses' rows in bosses.cpp and
+// boss_arenas.cpp, the picture-book world's in picture_book.cpp, the cell path
+// search in room_path.cpp, the choice of a door over the floor's rooms in
+// door_choice.cpp, levelling before a boss in levelling.cpp, the card supply
+// in card_supply.cpp, the deck's cards in deck.cpp, the records of field
+// objects in field_objects.cpp. Each rule's memory is a record of its own,
+// owned by the file of that rule.
 #include <cstdint>
 
 #include "port/bot_query.h"
