@@ -67,6 +67,7 @@ using namespace Keys;
 constexpr int kFarAway = 0x40000000;
 
 // The rules' memories, each record owned by the file of its rule.
+
 // The door sought in the room (field_door.cpp).
 struct BotDoorSeek {
     int targetSide = -1;  // the door's side (-1 none chosen)

@@ -8,6 +8,15 @@ constinit BotCardMenu gBotCardMenu;
 
 namespace {
 
+// Frames a menu without a card row is swept before it is cancelled with B,
+// the frames B is pressed before the sweep starts again, and the frames any
+// card menu may take.
+constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
+
+// A value's place among the fitting ones, best first: the lowest above
+// zero, zero (it fits any door) last; kNoFit when none fits.
+constexpr int kNoFit = 11;
+
 int FitRank(int fits) {
     for (int v = 1; v < 10; v++)
         if (fits & (1 << v)) return v;

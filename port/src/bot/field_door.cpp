@@ -55,6 +55,14 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
 }
 namespace {
 
+// A door is struck (or walked through) from this near: its wall stops the
+// player some 16-20 px short of the door's centre.
+constexpr int kDoorReachX = 24, kDoorReachY = 16;
+constexpr int kRemakeReachX = 36, kRemakeReachY = 22;
+// Past the door's centre on its way out by more than this, the player stands
+// beside the door's wall and goes round to its front first.
+constexpr int kDoorPast = 12;
+
 // A door given up: one log line, its side left for the rest of the visit
 // and counted a failure, and after three the story doors behind it too.
 void GiveUpDoor(const Frame& f, int side) {

@@ -13,6 +13,9 @@ constinit BotVisit gBotVisit;
 
 namespace {
 
+// The wander's keys, a direction each 90 frames.
+constexpr uint16_t kWander[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
+
 // ---- Generated rooms ----
 
 // The distance to the nearest field enemy (far away with none).

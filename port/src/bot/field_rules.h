@@ -9,22 +9,12 @@
 
 namespace PortBot {
 
-
-// A door is struck (or walked through) from this near: its wall stops the
-// player some 16-20 px short of the door's centre.
-constexpr int kDoorReachX = 24, kDoorReachY = 16;
-constexpr int kRemakeReachX = 36, kRemakeReachY = 22;
-// Past the door's centre on its way out by more than this, the player stands
-// beside the door's wall and goes round to its front first.
-constexpr int kDoorPast = 12;
-
 // Field frames without moving after which the player counts as held.
 constexpr int kHeldFrames = 16;
 
 // Keys that walk out through a door, by side.
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
 constexpr int kDoorOutX[4] = {1, -1, 1, -1}, kDoorOutY[4] = {-1, 1, 1, -1};
-constexpr uint16_t kWander[4] = {KEY_RIGHT, KEY_DOWN, KEY_LEFT, KEY_UP};
 
 struct Pos {  // the game's FldPos
     int32_t x, y, z, ground;
@@ -45,6 +35,7 @@ struct Frame {
 };
 
 // The field rules' memories, each record owned by the file of its rule.
+
 // The frame's own memory (field.cpp): the switch, the status lines, the player's motion, an event's
 // question, a shop.
 struct BotFrameState {
@@ -226,24 +217,6 @@ extern BotNoWay gBotNoWay;
 
 // A landing this much lower than the floor left is a fall.
 constexpr int kFallNoticed = 8;
-
-// A slanting walk on a floor that would fall off it within the next eight
-// frames (a diagonal walk moves about 2 px across and 1 down a frame, and
-// the game keeps it slanting for five frames after one of its keys is let
-// go), a fall the path did not ask for (the narrow band a rim leaves between
-// its drop and a body or a wall): the keys along one of the two directions
-// alone whose way keeps the player on its floor, the one across first; else
-// the keys as they were.
-constexpr int kAheadX = 16, kAheadY = 8, kAheadPoints = 4;
-
-// Frames a menu without a card row is swept before it is cancelled with B,
-// the frames B is pressed before the sweep starts again, and the frames any
-// card menu may take.
-constexpr int kMenuPatience = 700, kMenuCancel = 300, kMenuLimit = 20000;
-
-// A value's place among the fitting ones, best first: the lowest above
-// zero, zero (it fits any door) last; kNoFit when none fits.
-constexpr int kNoFit = 11;
 
 // field.cpp: the frame.
 extern PortBotGrid gBotGrid;  // the room's cells, fetched once a frame by Grid

@@ -37,6 +37,15 @@ uint16_t PadKeys(Frame& f) {
     return Toward(dx, dy, 1);
 }
 
+// A slanting walk on a floor that would fall off it within the next eight
+// frames (a diagonal walk moves about 2 px across and 1 down a frame, and
+// the game keeps it slanting for five frames after one of its keys is let
+// go), a fall the path did not ask for (the narrow band a rim leaves between
+// its drop and a body or a wall): the keys along one of the two directions
+// alone whose way keeps the player on its floor, the one across first; else
+// the keys as they were.
+constexpr int kAheadX = 16, kAheadY = 8, kAheadPoints = 4;
+
 uint16_t KeepOnFloor(const Frame& f, uint16_t keys) {
     const int dx = (keys & KEY_RIGHT) ? kAheadX : (keys & KEY_LEFT) ? -kAheadX : 0;
     const int dy = (keys & KEY_DOWN) ? kAheadY : (keys & KEY_UP) ? -kAheadY : 0;
