@@ -233,7 +233,7 @@ case "$cmd" in
         (cd "$BUILD_DIR" && VL_ROAD=1 VL_ROAD_TABLE="$table" ctest --output-on-failure -L road \
             -j "${ROAD_JOBS:-$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))}" "$@") || rc=$?
         echo
-        echo "| seed | view | frames | floors | first staff roll | second staff roll | error lines | stuck |"
+        echo "| seed | view | frames | floors (first+second story) | first staff roll | second staff roll | error lines | stuck |"
         echo "|---|---|---|---|---|---|---|---|"
         sort -t'|' -k3,3 -k2,2n "$table"
         exit $rc

@@ -170,6 +170,14 @@ void BotFloor(PortBotFloor* out) {
         }
         out->roomFlags[r] = gMapFloorState.rooms[r].flags;
         out->enemiesLeft[r] = gMapFloorState.rooms[r].enemiesLeft;
+        out->roomValue[r] = gMapFloorState.rooms[r].cardValue;
+    }
+    for (u16 id = 0; id < MAP_CARD_DEF_COUNT; id++) {
+        const MapCardAttributes& a = gMapCardDefs[id].attributes;
+        if (a.kind < MAP_CARD_ROOM_KIND_COUNT && a.value < 10 && gMapCardCounts[id])
+            out->roomCardsHeld[a.value] = u8(out->roomCardsHeld[a.value] + gMapCardCounts[id] > 255
+                                                 ? 255
+                                                 : out->roomCardsHeld[a.value] + gMapCardCounts[id]);
     }
     for (u8 i = 0; i < MAP_EVENT_DOOR_LIMIT; i++) {
         const MapEventDoor* e = GetMapEventDoor(i);

@@ -16,6 +16,7 @@
 #include "map/map_fld_mode.h"
 #include "map/map_menu.h"
 #include "port/port.h"
+#include "port/sram.h"
 #include "save.h"
 #include "title/file_screens.h"
 #include "rom_texts.h"
@@ -153,6 +154,8 @@ u8 MapSaveInput(MapSaveWork* w) {
     if ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_YES) {
         m4aSongNumStart(MAP_MENU_SE_SAVED);
         WriteSlot(w->slot);
+        // The battery save is written at once: the done text waits on it.
+        if (!PortSramSyncIfDirty()) FldTrace("save menu: %s unwritten, no done text", PortSaveName());
         // The question and the words of the choice go first, so that their
         // glyphs' sprite tiles are free for the world name and the done text.
         FreeTextSlots(w->question, w->questionLength);
@@ -259,9 +262,12 @@ static void Task_MapSave_2(void* work) {
         if (IsRomAddress(win, 2, 2))
             DrawSprite(s16(-m), 16, GBA_PTR(const u16, win), w->tiles, w->palette, nullptr, 0x400, 90);
         DrawTextSlots(s16(m + 100), 59, w->worldName, w->textPalette, 50, w->worldNameLength);
+        // No done text while the battery save is unwritten: the window's
+        // notice says why, and a later good write brings the text.
         s32 width = GetTextSlotsWidth(w->question, w->questionLength);
-        DrawTextSlots(s16(m + 166 - width / 2), w->saved ? 102 : 92, w->question, w->textPalette, 50,
-                      w->questionLength);
+        if (!w->saved || !PortSramUnwritten())
+            DrawTextSlots(s16(m + 166 - width / 2), w->saved ? 102 : 92, w->question, w->textPalette, 50,
+                          w->questionLength);
         if (!w->saved) {
             DrawTextSlots(s16(m + 128), 114, w->yes, w->textPalette, 50, w->yesLength);
             DrawTextSlots(s16(m + 184), 114, w->no, w->textPalette, 50, w->noLength);

@@ -103,18 +103,31 @@ TEST_F(HumMorvath, EnragesAtBodyFrameFiveAndCalmsAfterTheFourthFireBallOnly) {
 }
 
 TEST_F(HumMorvath, EnragedHeDecidesOnDrawsOfThreeCalmOnlyOnFifteen) {
-    // A first draw of 3 passes interval 3 but not 15: only then does the decision draw again.
-    auto drawsWith = [&](bool angry) {
+    // The pace's draw comes first: a multiple of his interval goes on to the
+    // decision's own draws, any other draw ends it there.
+    auto drawsWith = [&](bool angry, uint16_t first) {
         Place(HUM_STATE_ENTER, 300, 200);
         w->morvathFlags = angry ? MORVATH_FLAG_ANGRY : 0;
         RandomDrawCounter counter;
         {
-            RandomScript script({3, 0, 0, 0, 0, 0});
+            RandomScript script({first, 0, 0, 0, 0, 0});
             Step();
         }
         return counter.Count();
     };
-    EXPECT_GT(drawsWith(true), drawsWith(false));
+    struct Case {
+        uint16_t first;
+        bool angry, calm;  // decides further
+    } const cases[] = {
+        {0, true, true},  {1, false, false}, {2, false, false},  {3, true, false}, {5, false, false},
+        {6, true, false}, {9, true, false},  {14, false, false}, {15, true, true}, {30, true, true},
+    };
+    const auto ended = drawsWith(false, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(drawsWith(true, c.first) > ended, c.angry) << "enraged";
+        EXPECT_EQ(drawsWith(false, c.first) > ended, c.calm) << "calm";
+    }
 }
 
 TEST_F(HumMorvath, DriftsTowardThePointOfHisEllipseAtHisMoodsSpeed) {

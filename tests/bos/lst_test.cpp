@@ -89,9 +89,10 @@ TEST_F(BosLst, CardCountdownByPlayerActionAndPlace) {
     gBtlWork->flags |= BTL_FLAG_PLAYER_CARD_ACTION;
     w->cardRequests = 0;
     w->cardDelay = 100;
+    BosLstTickCardDelay(w);
+    EXPECT_EQ(w->cardDelay, 1024) << "100 less 512 is below 0";
     for (int i = 0; i < 20; i++) BosLstTickCardDelay(w);
     EXPECT_EQ(w->cardRequests, 0);
-    EXPECT_GE(w->cardDelay, 0);
     gBtlWork->flags &= ~BTL_FLAG_PLAYER_CARD_ACTION;
     w->cardDelay = 1024;
     int frames = 0;

@@ -40,6 +40,7 @@ TEST(BotBattleRun, ABossIsFoughtOnTheMainListAndHisVictoryEndsOverThePrizeCard) 
     o.env["TAVRO_SHOTS"] = "1900";
     o.terminateWhenLog = UntilBackInLauncher(148);
     const ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"battle:"});
     // The victory waits for the prize card: the launcher again means it was picked up.
@@ -68,6 +69,7 @@ TEST(BotBattleRun, TheAcidGaugeFillsWithTheWeaponsSleight) {
     o.terminateWhenLog = UntilBackInLauncher(
         121, [full](const std::string& log) { return log.find(full) != std::string::npos; });
     const ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"battle:"});
     const size_t filled = log.find(full);
@@ -75,7 +77,7 @@ TEST(BotBattleRun, TheAcidGaugeFillsWithTheWeaponsSleight) {
     ExpectInOrder(log, {"mode: mode_battle arg 121", "card stock name 50", "card stock play value", full,
                         "battle phase 4", "mode: mode_chkbtl arg 0"});
     // Each defeat counted in the hold before the fill adds 20.
-    EXPECT_NE(log.find("acid gauge defeat, hold, value 20\n"), 0u);
+    EXPECT_NE(log.find("acid gauge defeat, hold, value 20\n"), std::string::npos);
     const size_t tryStart = log.rfind("mode: mode_battle arg 121", filled);
     EXPECT_LT(CountBefore(log, " enemy kind 0 defeated", filled) - CountBefore(log, " enemy kind 0 defeated", tryStart),
               53)

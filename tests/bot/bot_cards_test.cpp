@@ -61,6 +61,7 @@ PortBotFloor CardsFloor() {
     f.eventDoors[1] = {3, 0, 9, 0, 2, 1, 0};
     f.storyStepDoor = 2;
     f.roomFlags[0] = f.roomFlags[2] = f.roomFlags[5] = PORT_BOT_ROOM_VISITED;
+    f.roomCardsHeld[0] = 1, f.roomCardsHeld[3] = 2;  // the rooms were made without cards
     return f;
 }
 
@@ -218,6 +219,97 @@ TEST_F(BotCards, TheNearestRoomWithADoorToMakeAnew) {
     EXPECT_EQ(RemakeElsewhereSide(f, 2, 1u << 3, &to), -1) << "its side given up in this visit";
 }
 
+// A floor's values climb along its rooms: room 1 (made with a 2) leads to
+// room 3 (a 4) and on to room 4 (a 5), whose ordinary door on side 0 into
+// room 6, not yet seen, takes only a card above 5 or a 0 and waits; room 4
+// also opens on room 7 (a 6). Room 1 opens on room 2 (a 1) as well.
+PortBotFloor ClimbingFloor() {
+    PortBotFloor f{};
+    f.valid = 1;
+    memset(f.links, 255, sizeof f.links);
+    f.exitRoom = 255;
+    const auto link = [&f](int a, int sa, int b, int sb) {
+        f.links[a][sa] = uint8_t(b), f.links[b][sb] = uint8_t(a);
+        f.doorFlags[a][sa] = f.doorFlags[b][sb] = PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN;
+    };
+    link(1, 1, 3, 3);
+    link(3, 1, 4, 3);
+    link(4, 2, 7, 0);
+    link(1, 2, 2, 0);
+    f.links[4][0] = 6, f.doorFlags[4][0] = PORT_BOT_DOOR_PRESENT;
+    const int values[][2] = {{1, 2}, {2, 1}, {3, 4}, {4, 5}, {7, 6}};
+    for (const auto& rv : values) {
+        f.roomValue[rv[0]] = uint8_t(rv[1]);
+        f.roomFlags[rv[0]] = PORT_BOT_ROOM_VISITED;
+    }
+    return f;
+}
+
+// The cards a room made anew spends are weighed against the waiting door:
+// what it would take (a 0, a card above its room's value) is kept; and the
+// room that holds it is made anew first where the spare card lowers its
+// value, walked to over the floor when the player's own room has none.
+TEST_F(BotCards, CardsAreWeighedAgainstTheWaitingDoor) {
+    struct Case {
+        const char* name;
+        uint8_t held[10];
+        int from;       // the room the player is in
+        int card;       // RemakeCard there
+        int elsewhere;  // RemakeElsewhereSide from there, and the room it leads to
+        int to;
+    } const cases[] = {
+        // Only 3s and 5s: nothing fits room 4's doors; room 3's take the 5,
+        // which makes room 4 anew as a 5 (room 1 would be raised); room 1's
+        // take the 3, which raises no room made room 3's way.
+        {"room 4: no card above 5", {0, 0, 0, 2, 0, 3}, 4, -1, 3, 3},
+        {"room 3: the 5 fits", {0, 0, 0, 2, 0, 3}, 3, 5, 3, 1},
+        {"room 1: the 3 fits", {0, 0, 0, 2, 0, 3}, 1, 3, 1, 3},
+        {"the zero kept for the waiting door", {1, 0, 0, 0, 0, 0}, 3, -1, -1, -1},
+        // Room 3's doors would take only the 7: the 3 is spent from room 2,
+        // the one room left whose doors take it.
+        {"the 7 kept, the 3 spent", {0, 0, 0, 1, 0, 0, 0, 1}, 1, 3, 2, 2},
+        {"only a kept card fits", {0, 0, 0, 0, 0, 0, 0, 1}, 3, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        PortBotFloor f = ClimbingFloor();
+        memcpy(f.roomCardsHeld, c.held, sizeof c.held);
+        PortBotReset();
+        gBotDoorTries.cards = 5;
+        gBotDoorTries.cardWait[4][0] = 6;
+        EXPECT_EQ(RemakeCard(f, c.from), c.card) << c.name;
+        int to = -1;
+        EXPECT_EQ(RemakeElsewhereSide(f, c.from, 0, &to), c.elsewhere) << c.name;
+        if (c.elsewhere >= 0) {
+            EXPECT_EQ(to, c.to) << c.name;
+        }
+    }
+    // In room 3 (its doors take the 5), the door into room 4 is made anew, not
+    // the one back into room 1, once a card lower than room 4's is spare.
+    PortBotFloor f = ClimbingFloor();
+    f.roomValue[3] = 3;
+    f.roomCardsHeld[4] = 1, f.roomCardsHeld[5] = 1;
+    gBotDoorTries.cardWait[4][0] = 6;
+    PortBotField fl{};
+    fl.present = 1, fl.room = 3;
+    for (int s = 0; s < 4; s++) fl.doors[s] = {f.doorFlags[3][s], 0, 0, f.links[3][s]};
+    EXPECT_EQ(RemakeCard(f, 3), 4);
+    EXPECT_EQ(RemakeSide(f, fl, 3), 1) << "room 4 made a 4: its door then takes the 5";
+    f.roomCardsHeld[4] = 0;
+    EXPECT_EQ(RemakeSide(f, fl, 3), 1) << "the 5 keeps room 4's value, where room 1's would be raised";
+    fl.doors[1].flags = PORT_BOT_DOOR_PRESENT;
+    EXPECT_EQ(RemakeSide(f, fl, 3), 3) << "with room 4's door closed, room 1 raised is all that is left";
+    fl.doors[1].flags = f.doorFlags[3][1];
+    f.roomCardsHeld[5] = 0;
+    EXPECT_EQ(RemakeSide(f, fl, 3), -1) << "no card at all";
+    // A story door asking for keys keeps no room card: a zero is spare.
+    PortBotReset();
+    gBotDoorTries.cards = 1;
+    gBotDoorTries.cardWait[2][0] = 4;
+    PortBotFloor keys = CardsFloor();
+    keys.roomCardsHeld[3] = 0;
+    EXPECT_EQ(RemakeCard(keys, 2), 0);
+}
+
 // ---- In a room, over a stand-in game ----
 
 PortBotField sCardsRoomField;
@@ -253,9 +345,9 @@ struct BotCardsRoom : BotCards {
 
 // The story door waits: enemies are hunted first; with none left the open
 // door into room 0 is struck (A, no step toward it) instead of walked out
-// of, a zero taken in its grid, and the story door waits for a card less
-// once the new room is entered.
-TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
+// of, a 3 taken in its grid (the zero kept), and the story door waits for a
+// card less once the new room is entered.
+TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndKeepTheZero) {
     gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
     gBotDoorTries.cardWait[2][0] = 4;
     sCardsRoomField.enemyCount = 1;
@@ -278,15 +370,15 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndTakeAZero) {
         struck = struck || keys == PORT_BOT_KEY_A;
     }
     EXPECT_TRUE(struck);
-    // Its menu: the open grid holds a zero and a 3 that fit; the zero is taken.
+    // Its menu: the open grid holds a zero and a 3 that fit; the 3 is taken.
     sCardsRoomField.menuOpen = 1;
     sCardsRoomField.cardView = PORT_BOT_CARD_VALUES;
     sCardsRoomField.cardKinds = 1;
     sCardsRoomField.cardFits = 1 | 1 << 3;
-    sCardsRoomField.cardValue = 0;
-    EXPECT_EQ(PortBotKeys(40), PORT_BOT_KEY_A);
     sCardsRoomField.cardValue = 3;
-    EXPECT_EQ(PortBotKeys(80), PORT_BOT_KEY_RIGHT) << "on to the zero";
+    EXPECT_EQ(PortBotKeys(40), PORT_BOT_KEY_A);
+    sCardsRoomField.cardValue = 0;
+    EXPECT_EQ(PortBotKeys(80), PORT_BOT_KEY_RIGHT) << "on to the 3";
     sCardsRoomField = CardsField();
     sCardsRoomField.room = 0;
     sCardsRoomField.menuOpen = 1;  // (so that no door is chosen in the new room)
@@ -437,6 +529,38 @@ TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("bot: frame 44 room 2: enemies left in another room, room 5"), std::string::npos) << log;
+}
+
+// No held card fits a door: room 2 was made with a 5 and its story door (no
+// keys asked) takes a card above 5 or a 0, room 0 was made with a 6, and only
+// 1s and 4s are held; no enemy is left. No room is made anew (no menu opened
+// for a card it would not find) and the walk ends with its stuck line within
+// the road's patience.
+TEST_F(BotCardsRoom, NoCardFitsAnyDoorAndNoEnemyIsLeftEndsTheWalk) {
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    sCardsRoomFloor.eventDoors[1].keyList = 255;
+    sCardsRoomFloor.roomValue[2] = 5, sCardsRoomFloor.roomValue[0] = 6;
+    memset(sCardsRoomFloor.roomCardsHeld, 0, sizeof sCardsRoomFloor.roomCardsHeld);
+    sCardsRoomFloor.roomCardsHeld[1] = 3, sCardsRoomFloor.roomCardsHeld[4] = 2;
+    sCardsStatus.cards = sCardsStatus.roomCards = 5;
+    gBotDoorTries.cardWait[2][0] = 6;
+    sCardsRoomField.floor = 2, sCardsRoomField.world = 3, sCardsRoomField.roomType = 12;
+    sCardsRoomField.roomSeed = 2090653913u;
+    testing::internal::CaptureStderr();
+    uint32_t f = 1, stopped = 0;
+    for (; f <= kStuckStill + 600 && !stopped; f++) {
+        PortBotKeys(f);
+        ASSERT_EQ(gBotSupply.remakeSide, -1) << f;
+        if (gBotFrame.stuck) stopped = f;
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(stopped, 0u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(PortBotKeys(f), 0) << "no key once the walk ended";
+    EXPECT_EQ(log.find(" for cards\n"), std::string::npos) << "no room to make anew";
+    EXPECT_NE(log.find("bot: frame " + std::to_string(stopped) +
+                       " stuck: floor 2 world 3 room 2 (TAVRO_MAPGEN=3:12:2090653913), "),
+              std::string::npos)
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 }
 
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {

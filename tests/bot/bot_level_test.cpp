@@ -79,7 +79,7 @@ TEST(BotLevelRules, LeavingForEnemiesLeavesTheBossRoomOut) {
             f.links[0][0] = 1, f.links[1][2] = 4, f.links[1][1] = 10;
             f.roomFlags[1] = PORT_BOT_ROOM_VISITED;
         }
-        EXPECT_EQ(LevelLeaveSide(f, 0), c.side) << c.name;
+        EXPECT_EQ(LevelLeaveSide(f, 0, 0), c.side) << c.name;
     }
 }
 
@@ -89,23 +89,23 @@ struct BotLevel : testing::Test {
 };
 
 TEST_F(BotLevel, LostTriesAndTheBoundOfHunts) {
-    EXPECT_EQ(BossDoorAhead(StoryFloor(1)), 0);
-    EXPECT_EQ(BossDoorAhead(StoryFloor(4)), 1);
-    EXPECT_EQ(BossDoorAhead(StoryFloor(4, 0)), 0) << "no story step known";
-    EXPECT_EQ(BossDoorAhead(StoryFloor(4, 3)), 0) << "a step past the list";
+    EXPECT_EQ(BossDoorAhead(StoryFloor(1), 0), 0);
+    EXPECT_EQ(BossDoorAhead(StoryFloor(4), 0), 1);
+    EXPECT_EQ(BossDoorAhead(StoryFloor(4, 0), 0), 0) << "no story step known";
+    EXPECT_EQ(BossDoorAhead(StoryFloor(4, 3), 0), 0) << "a step past the list";
     const PortBotFloor boss = StoryFloor(4);
     testing::internal::CaptureStderr();
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 100), LEVEL_GO_ON) << "strong enough, no try lost";
-    NoteBossBattle();
+    NoteBossBattle(boss, 0);
     for (int i = 0; i < kLevelHuntsPerTry; i++) EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 200), LEVEL_HUNT) << i;
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 300), LEVEL_GO_ON) << "the hunts of this try spent";
     EXPECT_EQ(gBotLevelling.levelLost, 1);
-    NoteBossBattle();
+    NoteBossBattle(boss, 0);
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 0, 0, 400), LEVEL_LEAVE)
         << "a second loss: hunts afresh, elsewhere with nobody here";
     EXPECT_EQ(gBotLevelling.levelLost, 2);
     // Another boss's door (the next step): nothing lost there yet.
-    NoteBossBattle();
+    NoteBossBattle(boss, 0);
     EXPECT_EQ(HuntBeforeBoss(StoryFloor(4, 2), 0, 9, 2, 0, 500), LEVEL_GO_ON);
     EXPECT_EQ(gBotLevelling.levelLost, 0);
     EXPECT_EQ(HuntBeforeBoss(StoryFloor(4, 2), 1, 3, 2, 0, 600), LEVEL_HUNT) << "on floor 1 level 3 is below the mark";
@@ -120,6 +120,31 @@ TEST_F(BotLevel, LostTriesAndTheBoundOfHunts) {
         << log;
     EXPECT_NE(log.find("bot: frame 600 hunts field enemies in room 0 before the boss's door (level below the floor's "
                        "mark: level 3, mark 4, lost 0, hunt 1 of 8)\n"),
+              std::string::npos)
+        << log;
+}
+
+// A story door whose event starts a boss's battle is a boss's door once a
+// battle was fought from its step: a lost try there is hunted for, as at a
+// boss room's door, until the story moves on; another floor's step is not it.
+TEST_F(BotLevel, AStoryDoorThatLedToABossBattleIsABossDoor) {
+    const PortBotFloor story = StoryFloor(3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BossDoorAhead(story, 5), 0) << "no battle fought from it yet";
+    EXPECT_EQ(HuntBeforeBoss(story, 5, 2, 2, 0, 100), LEVEL_GO_ON) << "not known to lead to a boss: no mark to reach";
+    NoteBossBattle(story, 5);
+    EXPECT_EQ(BossDoorAhead(story, 5), 1);
+    EXPECT_EQ(BossDoorAhead(story, 6), 0) << "the same step of another floor";
+    EXPECT_EQ(HuntBeforeBoss(story, 5, 25, 2, 0, 200), LEVEL_HUNT) << "the try lost";
+    EXPECT_EQ(gBotLevelling.levelLost, 1);
+    EXPECT_EQ(LevelLeaveSide(story, 5, 0), -1) << "the room behind the door is the boss's";
+    PortBotFloor next = story;
+    next.eventDoors[1].kind = 1;
+    next.storyStepDoor = 2;
+    EXPECT_EQ(BossDoorAhead(next, 5), 0) << "the story moved on";
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 200 hunts field enemies in room 0 before the boss's door (a try lost: level 25, "
+                       "mark 16, lost 1, hunt 1 of 8)\n"),
               std::string::npos)
         << log;
 }

@@ -18,6 +18,7 @@
 #include "fld_player_cart.h"
 #include "msg/msgwin.h"
 #include "rom_tables_cart.h"
+#include "shot_checks.h"
 #include "story_cart.h"
 #include "test_cart.h"
 
@@ -131,7 +132,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
     ASSERT_GT(fight.w, 0);
     ASSERT_GT(room1.w, 0);
     EXPECT_GE(DistinctColours(room, 0, room.w), 3u) << "the room shows";
-    EXPECT_GE(DistinctColours(fight, 0, fight.w), 3u) << "the battle shows";
+    ExpectBattleShows(fight, "the battle");
     // The cartridge's own catalogue was found and its art is what the ring shows.
     EXPECT_NE(log.find("data: card catalogue at 0x08"), std::string::npos) << log;
     EXPECT_NE(log.find("data: fixed messages at 0x08"), std::string::npos) << log;
@@ -143,7 +144,7 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
         for (uint32_t px : ReadShot(dir.path, f).px) moved += (px & 0xFFFFFF) == kMovedCardRgb;
     }
     EXPECT_GT(moved, 256) << "a card of the moved catalogue in the ring";
-    EXPECT_GE(DistinctColours(room1, 0, room1.w), 3u) << "the new room shows";
+    ExpectRoomShows(room1, "the new room");
 }
 
 // Once the first story is finished its save says so, and the title offers
@@ -154,6 +155,7 @@ TEST_F(BotRun, OnceTheFirstStoryIsFinishedTheTitleLeadsIntoTheSecond) {
     dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
     const auto started = [](const std::string& log) { return log.find("story: event 147 start") != std::string::npos; };
     ChildResult r = Run("", "", 3000, false, -1, started);
+    ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
     ExpectInOrder(log, {"mode: mode_title arg 0", "mode: Mode_MenuNew arg 0", "story: event 147 start"});
@@ -268,7 +270,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         EXPECT_GE(DistinctColours(shot, 0, shot.w), 16u) << mode << " at frame " << frame;
     }
     EXPECT_NE(ReadShot(dir.path, 200).px, ReadShot(dir.path, 400).px) << "the first notice's two pages";
-    EXPECT_GE(HallStairLandings(ReadShot(dir.path, ShotAtOrAfter(hall0 + 40))), 1) << "the tutorial hall's stair";
+    EXPECT_GE(HallStairLandings(ReadShot(dir.path, ShotAtOrAfter(hall0 + 40)), kWholeShot), 1)
+        << "the tutorial hall's stair";
     const int field = ModeFrame(log, "Mode_MapFld");
     ASSERT_GT(field, 0);
     ASSERT_LE(field, 11300) << "the room's picture is among the shots";
@@ -319,7 +322,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_LE(back, 18900) << "the room is among the shots";
     Shot again = ReadShot(dir.path, (back + 50 + 49) / 50 * 50);
     ASSERT_GT(again.w, 0);
-    EXPECT_GE(DistinctColours(again, 0, again.w), 3u) << "the room shows again after the story's battle";
+    ExpectRoomShows(again, "the room again after the story's battle");
     // The boss battle's picture, 200 frames in, and the next floor's hall.
     const int boss = ModeFrameAfter(log, "boss battle 148\n");
     ASSERT_GT(boss, 24000);
@@ -335,7 +338,8 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     EXPECT_GE(DistinctColours(floorHall, 0, floorHall.w), 3u) << "the next floor's entrance hall shows";
     const int inHall = (hall + 40 + 399) / 400 * 400;
     ASSERT_EQ(ModeAtFrame(log, inHall), "Mode_MapFix") << inHall;
-    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall)), 1) << "the entrance hall's stair at frame " << inHall;
+    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall), kWholeShot), 1)
+        << "the entrance hall's stair at frame " << inHall;
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // scripted keys out by the upper exit, and resumed from the title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "brm/brm_state.h"
 #include "brm_cart.h"
+#include "field_run.h"
+#include "shot_checks.h"
 #include "btl_run.h"
 #include "child_process.h"
 #include "fld_player_cart.h"
@@ -154,19 +157,39 @@ TEST_F(BrmRun, ResumedBesideNubbinTheCalledBearStartsHisEvent) {
     EXPECT_GT(ColoursIn(dir.File("shot_00940.bmp")), 16u);
 }
 
-// After the wagon sank, in the cabbage field: the friends, the props and the
-// cabbages run and draw beside the player's swipes without an error line.
-TEST_F(BrmRun, ResumedInTheCabbageFieldRunsTheFriendsWithoutAnError) {
+// After the wagon sank, in the cabbage field: the bear walks there and trips
+// at the field's odds (one in two; one in 128 elsewhere), drawn beside the
+// player's swipes, without an error line.
+TEST_F(BrmRun, ResumedInTheCabbageFieldTheBearTripsWithoutAnError) {
     WriteWorld13Suspend(dir, {2740 * 256, 1420 * 256, 0, 0}, {2740 * 256, 1420 * 256, 0, 0}, 1u << BRM_EVENT_WAGON);
     ChildOptions o = Options();
     o.env["TAVRO_KEYS"] = PulseKeys(20, 3000) + "0";
-    o.env["TAVRO_SHOTS"] = "2900";
+    o.env["TAVRO_SHOTS"] = "1000,1100,1200,1300,2900";
     o.env["TAVRO_QUIT"] = "3000";
     ChildResult r = RunChild(TavroPath(), o);
-    EXPECT_EQ(r.signal, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText, {"mode: mode_bramble arg 1\n", "trace: bramble enter 1\n",
-                                 "trace: bramble player at (2740, 1420)\n", "trace: bramble player swipe"});
-    ExpectNoErrorLine(r.stderrText);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"mode: mode_bramble arg 1\n", "trace: bramble enter 1\n",
+                        "trace: bramble player at (2740, 1420)\n", "trace: bramble bear at (2740, 1420)\n",
+                        "trace: bramble bear walk\n", "trace: bramble bear trip\n", "trace: bramble player swipe"});
+    int trips = 0;
+    for (size_t at = log.find("trace: bramble bear trip\n"); at != std::string::npos;
+         at = log.find("trace: bramble bear trip\n", at + 1))
+        trips++;
+    EXPECT_GE(trips, 2) << "the field's odds";
+    ExpectNoErrorLine(log);
+    // The bear's own colours (his first palette) in the shots while he walks.
+    std::vector<uint32_t> bear;
+    for (uint32_t i = 1; i < 16; i++) {
+        const uint16_t c = BrmBrambleCartColour(0, i);
+        bear.push_back(ShownColour(uint8_t((c & 31) << 3), uint8_t((c >> 5 & 31) << 3), uint8_t((c >> 10 & 31) << 3)));
+    }
+    long most = 0;
+    for (int f : {1000, 1100, 1200, 1300}) {
+        const Shot s = ReadShot(dir.path, f);
+        most = std::max(most, PixelsOf(s, WholeShot(s), bear));
+    }
+    EXPECT_GE(most, 200) << "the bear drawn";
     EXPECT_GT(ColoursIn(dir.File("shot_02900.bmp")), 4u);
 }
 

@@ -15,6 +15,7 @@
 #include "hd/hd_text_internal.h"
 #include "port/config.h"
 #include "temp_dir.h"
+#include "typeface_font.h"
 
 namespace {
 
@@ -328,14 +329,14 @@ TEST_F(HdTextDraw, ThreeScalesInOneFrameStayCached) {
 }
 
 TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
-    std::string dejavu;
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-        if (std::filesystem::exists(p)) dejavu = p;
+    // A good face to cut short and then to load whole: the build's own
+    // (build.sh installs it).
     std::string good;
-    if (!dejavu.empty()) {
-        std::ifstream in(dejavu, std::ios::binary);
+    {
+        std::ifstream in(kTestFontPath, std::ios::binary);
         good.assign(std::istreambuf_iterator<char>(in), {});
     }
+    ASSERT_GT(good.size(), 2000u) << kTestFontPath << " is missing";
     struct Case {
         const char* what;
         std::string contents;
@@ -367,7 +368,6 @@ TEST_F(HdTextFont, BadBundledFontIsRefusedWithOneLine) {
         EXPECT_NE(at, std::string::npos) << c.what << "\n" << log;
         EXPECT_EQ(log.find("VLMenu.otf", at + expected.size()), std::string::npos) << c.what << ": one line\n" << log;
     }
-    if (good.empty()) return;
     PortHdTextReset();
     unlink(dir.File("assets/fonts/VLMenu.otf").c_str());
     dir.Write("assets/fonts/VLMenu.otf", good);

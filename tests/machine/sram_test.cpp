@@ -75,13 +75,11 @@ TEST_F(SramTest, WritesOnlyWhenChanged) {
 TEST_F(SramTest, FailedWriteStaysDirtyAndRetries) {
     PortSramLoad();
     SramBase()[0] = 1;
-    chmod(dir.path.c_str(), 0500);
-    bool canWrite = access(dir.path.c_str(), W_OK) == 0;  // root ignores the mode
+    // A folder where the temporary file goes stops the write, even for root.
+    std::filesystem::create_directory(dir.File("tavro.sav.tmp"));
     PortSramSyncIfDirty();
-    if (!canWrite) {
-        EXPECT_FALSE(dir.Exists("tavro.sav"));
-    }
-    chmod(dir.path.c_str(), 0700);
+    EXPECT_FALSE(dir.Exists("tavro.sav"));
+    std::filesystem::remove(dir.File("tavro.sav.tmp"));
     PortSramSyncIfDirty();
     ASSERT_TRUE(dir.Exists("tavro.sav"));
     EXPECT_EQ(dir.Read("tavro.sav")[0], 1);
@@ -112,31 +110,37 @@ TEST_F(SramTest, BankSwitchKeepsUnsavedGameWhenTheWriteFails) {
     EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
 }
 
-// A save that cannot be written is told on screen once for each image of the
-// game's (not at every retry), and again at the quit.
+// A save that cannot be written holds its notice once for each image of the
+// game's (not at every retry), and again at the quit; the first write that
+// succeeds takes it away. Memory is unwritten until then.
 TEST_F(SramTest, UnwrittenSaveIsToldOnScreen) {
-    const char* told = "tavro.sav could not be saved: Is a directory";
+    const std::string told = "tavro.sav could not be saved: Is a directory";
+    auto shown = [] { return std::string(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)); };
     PortSramLoad();
+    EXPECT_EQ(PortSramUnwritten(), 0);
     SramBase()[0] = 1;
+    EXPECT_EQ(PortSramUnwritten(), 1) << "changed, not yet written";
     std::filesystem::create_directories(dir.File("tavro.sav/x"));  // the rename fails, even for root
-    PortUiNotice("-");
     EXPECT_EQ(PortSramSyncIfDirty(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), told);
-    PortUiNotice("-");
+    EXPECT_EQ(shown(), told);
+    EXPECT_EQ(PortSramUnwritten(), 1);
+    PortUiUnsavedDismiss();  // a key
     EXPECT_EQ(PortSramSyncIfDirty(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), "-") << "a retry of the same image is not told again";
+    EXPECT_EQ(shown(), "") << "a retry of the same image is not told again";
     SramBase()[1] = 2;
     EXPECT_EQ(PortSramSyncIfDirty(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), told) << "the game saved again";
-    PortUiNotice("-");
+    EXPECT_EQ(shown(), told) << "the game saved again";
+    PortUiUnsavedDismiss();
     EXPECT_EQ(PortSramQuitSync(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), told) << "at the quit";
+    EXPECT_EQ(shown(), told) << "at the quit";
 
     std::filesystem::remove_all(dir.File("tavro.sav"));
-    PortUiNotice("-");
-    EXPECT_EQ(PortSramQuitSync(), 1);
-    EXPECT_STREQ(PortUiNoticeText(), "-");
+    EXPECT_EQ(PortSramSyncIfDirty(), 1);
+    EXPECT_EQ(shown(), "") << "written at last";
+    EXPECT_EQ(PortSramUnwritten(), 0);
     EXPECT_EQ(dir.Read("tavro.sav").substr(0, 2), std::string("\x01\x02"));
+    EXPECT_EQ(PortSramQuitSync(), 1);
+    EXPECT_EQ(shown(), "");
 }
 
 // A 64 KiB image holding one intact 64-byte record at offset 16.

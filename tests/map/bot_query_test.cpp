@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "btl/btl_collider.h"
+#include "card/map_card.h"
 #include "fld_fixture.h"
 #include "game_state.h"
 #include "map/fld_player.h"
@@ -313,6 +314,34 @@ TEST_F(BotQueryTest, TheFieldAsThePlayerSeesIt) {
     BotStatus(&s);
     EXPECT_EQ(s.hp, 42);
     EXPECT_EQ(s.room, unsigned(MAP_ROOM_ENTRANCE_HALL));
+}
+
+// Each room's card value and the ordinary room cards held by value, which
+// tell the player which doors its cards open; other kinds are not counted.
+TEST_F(BotQueryTest, TheFloorTellsRoomValuesAndTheRoomCardsHeld) {
+    gGameState.floor = 0;
+    gMapFloorState.rooms[4].cardValue = 5;
+    memset(gMapCardCounts, 0, sizeof gMapCardCounts);
+    u16 room7 = 0xFFFF, room3 = 0xFFFF, other = 0xFFFF;
+    for (u16 id = 0; id < MAP_CARD_DEF_COUNT; id++) {
+        const MapCardAttributes& a = gMapCardDefs[id].attributes;
+        if (a.kind < MAP_CARD_ROOM_KIND_COUNT && a.value == 7 && room7 == 0xFFFF) room7 = id;
+        if (a.kind < MAP_CARD_ROOM_KIND_COUNT && a.value == 3 && room7 != 0xFFFF && room3 == 0xFFFF) room3 = id;
+        if (a.kind >= MAP_CARD_ROOM_KIND_COUNT && a.value == 3 && other == 0xFFFF) other = id;
+    }
+    ASSERT_NE(room7, 0xFFFF);
+    ASSERT_NE(room3, 0xFFFF);
+    ASSERT_NE(other, 0xFFFF);
+    gMapCardCounts[room7] = 2, gMapCardCounts[room3] = 1, gMapCardCounts[other] = 4;
+    static PortBotFloor floor;
+    BotFloor(&floor);
+    ASSERT_EQ(floor.valid, 1);
+    EXPECT_EQ(floor.roomValue[4], 5);
+    EXPECT_EQ(floor.roomValue[5], 0);
+    EXPECT_EQ(floor.roomCardsHeld[7], 2);
+    EXPECT_EQ(floor.roomCardsHeld[3], 1) << "a key card of value 3 is no room card";
+    EXPECT_EQ(floor.roomCardsHeld[0], 0);
+    memset(gMapCardCounts, 0, sizeof gMapCardCounts);
 }
 
 }  // namespace

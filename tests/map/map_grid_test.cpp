@@ -76,7 +76,6 @@ TEST_F(MapTest, CellLookupsAnswerOutsideBeyondTheGridAndWithoutOne) {
                           {5, 0, false}, {0, 7, false}, {5, 7, false},  {-32768, 3, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(MapCellAt(c.x, c.y) != nullptr, c.inside) << c.x << ", " << c.y;
-        EXPECT_EQ(MapGetCell(c.x, c.y), MapCellAt(c.x, c.y));
         EXPECT_EQ(MapCellHasType(c.x, c.y, MAP_CELL_TYPE_UNSET), c.inside) << c.x << ", " << c.y;
     }
     EXPECT_EQ(MapCellAt(4, 6) - MapCellAt(0, 0), 6 * 5 + 4);  // row-major

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +25,15 @@
 #include "map/map_menu.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "port/config.h"
+#include "port/sram.h"
 #include "msg/msgwin.h"
 #include "msg/text.h"
 #include "rom_texts.h"
 #include "save.h"
 #include "sprite.h"
+#include "temp_dir.h"
+#include "ui/ui.h"
 #include "vtrans.h"
 #include "video/window.h"
 #include "../screens/text_fixture.h"
@@ -404,6 +409,39 @@ TEST_F(MenuTest, BothMenusDrawTheirWordsAndTheCursorBeforeTheChoice) {
         Look();
         EXPECT_EQ(XOf(60, 80), 0x48) << "the cursor before yes";
     }
+}
+
+// The battery save's file cannot be written (a folder at its name): the save
+// point writes save memory but shows no done text, and the window holds the
+// reason; once a retry writes the file, the done text shows.
+TEST_F(MenuTest, SavePointShowsNoDoneTextWhileTheFileIsUnwritten) {
+    InstallSyntheticFont();
+    TempDir dir;
+    PortConfigSetDataPath(dir.path.c_str());
+    PortSramLoad();
+    std::filesystem::create_directories(dir.File("tavro.sav/x"));  // the rename fails, even for root
+    MapSaveWork* w = Open<MapSaveWork>(gTaskDescMapSave);
+    for (int i = 0; i < 32; i++) Frame();
+    ASSERT_EQ(w->update.get(), MapSaveInput);
+    Press(DPAD_LEFT);
+    Frame(A_BUTTON);
+    Look();
+    EXPECT_EQ(w->update.get(), MapSaveWaitClose);
+    EXPECT_EQ(SaveCheckFileLargeSlot(0, 0), SAVE_STATUS_VALID) << "save memory holds the save";
+    EXPECT_EQ(WordsAt(100), "") << "no done text";
+    EXPECT_STREQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY), "tavro.sav could not be saved: Is a directory");
+    for (int i = 0; i < 10; i++) Frame();
+    Look();
+    EXPECT_EQ(WordsAt(100), "") << "nor later";
+
+    std::filesystem::remove_all(dir.File("tavro.sav"));
+    ASSERT_EQ(PortSramSyncIfDirty(), 1);  // the frame cycle's retry
+    Look();
+    EXPECT_EQ(WordsAt(100), Letters(gMapSaveDoneTextByLanguage));
+    EXPECT_STREQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY), "");
+    EXPECT_EQ(dir.Read("tavro.sav"), std::string(reinterpret_cast<const char*>(SramBase()), SRAM_SIZE));
+    Press(A_BUTTON);
+    for (int i = 0; i < 40; i++) Frame();
 }
 
 TEST_F(MenuTest, StatusDigitsKeepTheLastDigits) {

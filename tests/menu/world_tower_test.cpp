@@ -284,7 +284,7 @@ TEST_F(WorldScreenTest, NoMemoryForTheTowerGoesBackToTheField) {
         const std::string log = testing::internal::GetCapturedStderr();
         for (void* p : held) EwramFree(p);
         EXPECT_NE(log.find("out of memory for the tower; back to the field"), std::string::npos) << log;
-        EXPECT_TRUE(gPendingMode || gCurrentMode != mode) << "the field asked for";
+        EXPECT_EQ(LastRequest(), "Mode_MapFix") << "the field (the reset floor stands in its hall)";
         EXPECT_EQ(log.find("out of memory", log.find("out of memory") + 1), std::string::npos) << "logged once";
     }
 }

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include "../support/child_body.h"
 #include "app.h"
 #include "frame.h"
 #include "launcher.h"
@@ -87,9 +88,9 @@ void RecordShotItem(const std::string& name, ImVec2 min, ImVec2 max) {
 // The child's part: each prepared data folder's pages drawn off screen (their size is the
 // window's), a dump named in in.gba installed at start, the items written beside the
 // shots; then the frame loop with an Alt+F4 waiting in the queue, which must end it.
-TEST(WindowFitChild, Run) {
+CHILD_BODY(WindowFitChild, Run) {
     const char* baseText = std::getenv("OLVANE_FIT_CHILD");
-    if (!baseText) GTEST_SKIP() << "the child of Window.FitsA1280x720Display";
+    ASSERT_NE(baseText, nullptr) << "the child of Window.FitsA1280x720Display";
     alarm(60);  // a loop that does not end is a failure, not a hang
     fs::path base = baseText;
     for (const char* run : {"before", "after"}) {
@@ -271,6 +272,7 @@ TEST(Window, FitsA1280x720DisplayAndClosesOnAltF4) {
         setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         setenv("OLVANE_FIT_CHILD", base.c_str(), 1);
+        setenv("VL_CHILD_BODY", "WindowFitChild.Run", 1);
         // The X, D-Bus and Mesa libraries keep allocations of their own for good.
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);

@@ -127,4 +127,36 @@ TEST_F(NarrowSceneTest, StripsFadeWithThePicture) {
     EXPECT_EQ(PortNarrowSidePixel(-1, 40, 3), 0xFF000000u);
 }
 
+// A menu's strips and edges end with it: the screens after it (and a state
+// loaded over it) find none, however the scene stopped being narrow.
+TEST_F(NarrowSceneTest, StripsEndWithTheNarrowScene) {
+    struct Case {
+        const char* how;
+        uint16_t dispcnt;  // of the first frame after the menu
+        bool loaded;       // the state in force set directly, as a loaded state does
+    };
+    const Case cases[] = {
+        {"a blank frame", 0x0080, false}, {"the 31st visible frame", 0x0300, false}, {"a loaded state", 0x0300, true}};
+    for (const Case& c : cases) {
+        Scene();
+        BarTiles(0, 4);
+        Narrow();
+        PortPpuRenderFrame();
+        PortNarrowSidesFinish();
+        ASSERT_EQ(PortNarrowSidePixel(-1, 3, 50), Lut(9)) << c.how;
+        ASSERT_EQ(PortNarrowSidePixel(1, 40, 0), Lut(1 + (239 & 7))) << c.how;
+        PortSceneNarrow(0);
+        Reg(REG_OFFSET_DISPCNT, c.dispcnt);
+        if (c.loaded) sSceneNarrow = 0;
+        for (int f = 0; f < (c.dispcnt & 0x80 || c.loaded ? 1 : 31); f++) PortPpuRenderFrame();
+        ASSERT_EQ(ExtSceneNarrow(), 0) << c.how;
+        PortNarrowSidesFinish();
+        for (int y : {3, 40, 159})
+            for (int d : {0, 50, 95}) {
+                EXPECT_EQ(PortNarrowSidePixel(-1, y, d), 0u) << c.how << " line " << y << " at " << d;
+                EXPECT_EQ(PortNarrowSidePixel(1, y, d), 0u) << c.how << " line " << y << " at " << d;
+            }
+    }
+}
+
 }  // namespace

@@ -70,6 +70,7 @@ TEST(ArmourBossRoad, FallsUncappedToANewGamesPlayerInOneTry) {
         return log.find("battle phase 3") != std::string::npos || log.find("battle phase 4") != std::string::npos;
     };
     const ChildResult r = RunChild(TavroPath(), o);
+    ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"battle:"});
     // A new game's player against the boss's full hit points.

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "map/map_menu.h"
 #include "msg/msgwin.h"
 #include "rom_texts.h"
+#include "screen_art_cart.h"
 #include "shot_checks.h"
 #include "world_descriptions.h"
 #include "temp_dir.h"
@@ -104,7 +104,7 @@ constexpr int kSwingFirst = 10220, kSwingLast = 10690;
 constexpr int kBattleWin = 10700;
 constexpr int kCrystal = 11180, kToCrystal = 11200, kCrystalA = 11240, kAnswerYes = 11290, kAnswerA = 11300,
               kAnswerClose = 11360;
-constexpr int kWorldFloors = 11800, kLessonsA = 11930, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
+constexpr int kWorldFloors = 11800, kWorldInspect = 12410, kInspectRight = 12470, kInspectA = 12490;
 constexpr int kPauseRoom = 13000, kPauseStart = 13100, kPauseUp = 13160, kPauseA = 13170, kPauseB = 13230,
               kPauseClose = 13270;
 constexpr int kDebugMenu = 13400, kEndrollA = 13700;
@@ -126,7 +126,6 @@ Script RoadKeys() {
     s.Press(kAnswerYes, "LEFT");
     s.Press(kAnswerA, "A");  // answered: saved
     s.Press(kAnswerClose, "A");
-    s.Every(kLessonsA, kLessonsA + 300, 100, "A");  // world select's two lessons again
     s.Press(kInspectRight, "RIGHT");
     s.Press(kInspectA, "A");
     s.Press(kPauseStart, "START");  // the pause menu
@@ -141,8 +140,8 @@ Script RoadKeys() {
 
 std::string RoadModes() {
     std::ostringstream m;
-    // A new game again (castle), so that world select gives its lessons once
-    // more, with the worlds of a few floors.
+    // A new game again (castle), its floors given worlds, then world select
+    // and world inspect over them.
     m << kBattleWin << ":battlewin," << kCrystal << ":crystal," << kWorldFloors - 20 << ":castle," << kWorldFloors
       << ":worldfloors:3," << kWorldFloors + 10 << ":mode_worldselect," << kWorldInspect - 10 << ":worldfloors:3,"
       << kWorldInspect << ":mode_worldinspect," << kPauseRoom << ":room:10101," << kDebugMenu << ":mode_debug";
@@ -157,9 +156,6 @@ constexpr uint32_t kMessagePanel = 0xEFDEB5;
 constexpr uint32_t kMenuBand = 0xF8F800;      // the save menu's bands
 constexpr uint32_t kInspectInk = 0xDEC69C;    // world inspect's words
 constexpr uint32_t kInspectFrame = 0x393939;  // its description panel's frame
-// Readable words: at most this share of their edges within 80 steps of
-// brightness of what lies behind (the notices' white on grey: none).
-constexpr double kMeltedShare = 0.05;
 
 // Light words (the narrator's, the movie's subtitles) and dark ones (the
 // wizard's on its white panel).
@@ -335,14 +331,15 @@ void PowerOnScreensShowTheirWordsInWholeBoxes(const Road& r) {
         const char* what;
         int frame;  // at or after its mode's start
         const char* mode;
-        long least;  // white ink
+        long least;                            // white ink
+        const std::vector<std::string>* page;  // a notice's lines, each whole
     } const kCases[] = {
-        {"the language screen", 50, "mode: mode_lang", 150},
-        {"the first notice", 250, "mode: mode_copyright1", 40},
-        {"the first notice's second page", 430, "mode: mode_copyright1", 40},
-        {"the title with \"Press Start\"", 830, "mode: mode_title", 150},
-        {"the title's menu", 930, "title: menu layout", 100},
-        {"the file screen", kFileChosen - 20, "mode: Mode_MenuNew", 40},
+        {"the language screen", 50, "mode: mode_lang", 150, nullptr},
+        {"the first notice", 250, "mode: mode_copyright1", 40, &kNoticeLines[0]},
+        {"the first notice's second page", 430, "mode: mode_copyright1", 40, &kNoticeLines[1]},
+        {"the title with \"Press Start\"", 830, "mode: mode_title", 150, nullptr},
+        {"the title's menu", 930, "title: menu layout", 100, nullptr},
+        {"the file screen", kFileChosen - 20, "mode: Mode_MenuNew", 40, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -351,6 +348,11 @@ void PowerOnScreensShowTheirWordsInWholeBoxes(const Road& r) {
         const Shot s = r.ShotAt(c.frame);
         if (!s.w) continue;
         EXPECT_GE(InkIn(s, WholeShot(s), ColourNear(kWhite)), c.least) << "its words";
+        if (c.page) {
+            std::vector<TextLine> lines;
+            for (const std::string& line : *c.page) lines.push_back({line});
+            EXPECT_EQ(LinesInked(s, WholeShot(s), ColourNear(kWhite), lines), "") << "its lines";
+        }
         // No box with words runs into the screen's foot: the picture's last
         // rows (the handheld's screen, centred in the wide canvas) hold no
         // light ink.
@@ -374,6 +376,7 @@ void TheWizardsHintAndTheMoviesSubtitlesShowEveryWord(const Road& r) {
     const PixelBox hint{panel.x0 + 2, lines.back().y0 - 2, panel.x1 - 2, lines.back().y1 + 2};
     EXPECT_EQ(LinesInked(page, hint, Dark, {{"\u2191\u2193 Select  \u2190\u2192 Change  A Start  B Back"}}), "")
         << "the wizard's hint line";
+    EXPECT_EQ(GlyphsMissing(page, {10, 11, 12, 13}, kWizardHelpGrey), "") << "the hint line's arrows";
 
     const int movie = r.Stop("mode: mode_movie arg 1", kEventAFirst);
     const Shot subtitles = r.ShotAt(ShotAtOrAfter(movie + 2 * kShotStep));
@@ -421,36 +424,20 @@ void EveryPageOfTheFirstEventsMessagesIsDrawn(const Road& r) {
     }
 }
 
-// World select's lessons on the first visit, each with every word in its
-// window; and world select after a few floors (a new game given their
-// worlds): its lessons, where it gives them, as whole.
+// World select's lessons on a new game's first visit, each with every word
+// in its window.
 void WorldSelectsLessonsShowEveryWord(const Road& r) {
-    struct Case {
-        const char* what;
-        const char* visit;  // the line world select opens with
-        int before;         // the keys meant for what follows
-    } const kCases[] = {
-        {"the first visit", "story: worldselect 1 worlds, first visit ", kEventALast},
-        {"after a few floors", "story: worldselect 13 worlds, first visit ", kWorldInspect},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.what);
-        size_t at = 0;
-        r.Stop(c.visit, c.before, 0, &at);
-        const bool lessons = r.log.text.compare(at + strlen(c.visit), 1, "1") == 0;
-        if (c.before == kEventALast) {
-            EXPECT_TRUE(lessons) << "a new game's first world select gives its lessons";
-        }
-        if (!lessons) continue;
-        for (int m : {70, 71}) {
-            const int from = r.Stop("story: worldselect message " + std::to_string(m) + "\n", c.before, at);
-            const int to = r.log.FrameOf(
-                m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
-            ASSERT_GT(to, from) << m;
-            const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
-            EXPECT_EQ(r.FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "")
-                << "world select's message " << m;
-        }
+    const std::string visit = "story: worldselect 1 worlds, first visit ";
+    size_t at = 0;
+    r.Stop(visit, kEventALast, 0, &at);
+    ASSERT_EQ(r.log.text.compare(at + visit.size(), 1, "1"), 0) << "a new game's first world select gives its lessons";
+    for (int m : {70, 71}) {
+        const int from = r.Stop("story: worldselect message " + std::to_string(m) + "\n", kEventALast, at);
+        const int to = r.log.FrameOf(
+            m == 70 ? "story: worldselect message 71\n" : "story: worldselect first visit done", at);
+        ASSERT_GT(to, from) << m;
+        const std::vector<TextLine> lines = PageLines(gCardMessageDefs[m].text->strings[0], 0);
+        EXPECT_EQ(r.FirstWhole(from, to, lines, ColourNear(kMessageInk), true), "") << "world select's message " << m;
     }
 }
 
@@ -501,12 +488,10 @@ void TheHallsStairAndThePlayerShow(const Road& r) {
     const std::vector<uint32_t> own = ColoursOnlyIn(s, figure);
     const long body = PixelsOf(s, figure, own);
     EXPECT_GE(body, 120) << "the player's figure at " << Describe(figure);
-    // The stair the player steps onto, to the right and below: tiles of its
-    // own there, none of the hall's walls seen left of the player.
+    // The stair the player steps onto, to the right and below.
     const PixelBox stair{figure.x1 + 4, figure.y0 - 8, figure.x1 + 76, figure.y1 + 48};
-    const PixelBox walls{0, 0, figure.x0 - 8, s.h};
-    EXPECT_GE(NovelBlocks(s, stair, walls), 8)
-        << "the stair's tiles at " << Describe(stair) << " (frame " << shot << ")";
+    EXPECT_GE(HallStairLandings(s, stair), 1)
+        << "the stair's landing in " << Describe(stair) << " (frame " << shot << ")";
 
     // In the first room, after its world's logo, before the enemy meets the player.
     size_t field = 0;
@@ -528,9 +513,7 @@ void TheSavePointsMenuShowsItsWords(const Road& r) {
     size_t at = 0;
     const int battle = r.Stop("mode: mode_battle arg 10", kBattleWin, 0, &at);
     const Shot fight = r.ShotAt(ShotAtOrAfter(battle + 10 * kShotStep));
-    if (fight.w) {
-        EXPECT_GE(DistinctColours(fight, 0, fight.w), 6u) << "the battle's stage and fighters";
-    }
+    ExpectBattleShows(fight, "the field battle");
     r.Stop("trace: field state main", kCrystal, at, &at);
     const int input = r.Stop("trace: field save menu state input", kAnswerA, at, &at);
     const int shot = ShotAtOrAfter(input + kShotStep);
@@ -644,13 +627,12 @@ void TheStaffRollsFirstLinesAreWords(const Road& r) {
     for (int f = ShotAtOrAfter(roll + 200); f < kQuit - kShotStep && lines == 0; f += kShotStep) {
         const Shot s = r.ShotAt(f);
         if (!s.w) break;
-        for (const PixelBox& line : InkLines(s, WholeShot(s), [](uint32_t p) { return (p & 0xFFFFFF) > 0x404040; })) {
+        for (const PixelBox& line : InkLines(s, WholeShot(s), BrighterThan(64))) {
             if (line.h() < 5) continue;
             lines++;
             // Letters are narrow: a line of letters has a gap at least every
             // 12 columns.
-            const auto gaps = InkWords(
-                s, line, [](uint32_t p) { return (p & 0xFFFFFF) > 0x404040; }, 1);
+            const auto gaps = InkWords(s, line, BrighterThan(64), 1);
             if (int(gaps.size()) * 12 < line.w())
                 why = "frame " + std::to_string(f) + ": the line at " + Describe(line) + " is " +
                       std::to_string(gaps.size()) + " blocks of ink, not letters";

@@ -93,7 +93,7 @@ void AddTableRow(int seed, const RoadView& view, const RoadSummary& s, const Roa
     if (!path || !*path) return;
     FILE* f = fopen(path, "a");
     if (!f) return;
-    fprintf(f, "| %d | %s | %d | %d | %s | %s | %d | %s |\n", seed, view.name, s.frames, s.floorsCleared,
+    fprintf(f, "| %d | %s | %d | %d+%d | %s | %s | %d | %s |\n", seed, view.name, s.frames, s.floors[0], s.floors[1],
             m.firstRollFrame >= 0 ? std::to_string(m.firstRollFrame).c_str() : "-",
             m.secondRollFrame >= 0 ? std::to_string(m.secondRollFrame).c_str() : (m.secondStoryBegun ? "no" : "-"),
             s.errorLines, m.stuck.empty() ? "" : m.stuck.c_str());
@@ -150,18 +150,18 @@ TEST_P(RoadRun, FromPowerOnThroughBothStaffRolls) {
     EXPECT_TRUE(m.stuck.empty()) << m.stuck;
     EXPECT_GE(s.firstStoryRolls, 1);
     EXPECT_GE(s.firstStoryResets, 1) << "the soft reset after the first story's staff roll";
-    if (m.secondStoryBegun) {
-        EXPECT_GE(s.secondStoryRolls, 1) << "the second story began and did not end";
-        EXPECT_GE(s.staffRolls, 2) << "both end screens closed";
-        EXPECT_GE(s.secondStoryResets, 1) << "the soft reset after the second story's staff roll";
-    }
+    EXPECT_TRUE(m.secondStoryBegun) << "the second story's new game from the title";
+    EXPECT_GE(s.secondStoryRolls, 1) << "the second story's staff roll";
+    EXPECT_GE(s.staffRolls, 2) << "both end screens closed";
+    EXPECT_GE(s.secondStoryResets, 1) << "the soft reset after the second story's staff roll";
 }
 
 std::string RoadCaseName(const testing::TestParamInfo<RoadCase>& info) {
     return std::string(info.param.view.window ? "Small" : "Wide") + "Seed" + std::to_string(info.param.seed);
 }
 
-// Seeds of neither road test before (1, 3 and 7 were the last build's).
+// Ten fixed seeds, so that a failing run repeats; fixed once and not picked
+// for passing, so they sample the road rather than show its lucky walks.
 std::vector<RoadCase> RoadSeeds(const RoadView& view) {
     std::vector<RoadCase> cases;
     for (int seed = 11; seed <= 20; seed++) cases.push_back({seed, view});

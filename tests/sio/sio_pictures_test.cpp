@@ -3,11 +3,13 @@
 // into the backgrounds, and bad cartridge data refused.
 #include "../debug/debug_modes_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "bg.h"
 #include "engine_regs.h"
+#include "heap.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
 #include "sio/sio_art.h"
@@ -212,22 +214,30 @@ TEST_F(SioPicturesTest, ErrorTextIsTheCartridgesInEveryLanguage) {
     RomTablesForget();
 }
 
-// The error screen's drawing on its own draws what the mode's update draws.
-TEST_F(SioPicturesTest, ErrorDrawIsTheModesUpdate) {
+// The error screen draws its message from (36, 57) in the white text
+// palette; its end releases that palette, the glyphs' tiles and its work.
+TEST_F(SioPicturesTest, ErrorTextStandsAtItsPlaceAndItsEndReleasesIt) {
     Boot(nullptr);
+    const u32 heapFree = EwramGetFreeTotal();
     SwitchTo(&gModeSioError, 0);
     Step();
-    const std::vector<Drawn> byMode = drawn;
-    ASSERT_FALSE(byMode.empty());
-    gSpriteWork->entryCount = 0;
-    SioErrorDraw();
-    Keep();
-    ASSERT_EQ(drawn.size(), byMode.size());
-    for (size_t i = 0; i < drawn.size(); i++) {
-        EXPECT_EQ(drawn[i].sprite, byMode[i].sprite) << i;
-        EXPECT_EQ(drawn[i].x, byMode[i].x) << i;
-        EXPECT_EQ(drawn[i].y, byMode[i].y) << i;
+    ASSERT_FALSE(drawn.empty());
+    s16 left = 0x7FFF, top = 0x7FFF;
+    ObjPalette* white = LoadTextPalette(TEXT_PALETTE_WHITE);  // the screen's, shared
+    for (const Drawn& d : drawn) {
+        left = std::min(left, d.x), top = std::min(top, d.y);
+        EXPECT_EQ(d.palette, white);
     }
+    ReleaseObjPalette(white);
+    EXPECT_EQ(left, 36);
+    EXPECT_EQ(top, 57 - 2) << "a glyph's cell starts two rows above its line";
+    const u32 showing = EwramGetFreeTotal();
+    EXPECT_LT(showing, heapFree) << "its work held while it shows";
+    gModeSioError.exit();
+    EXPECT_GE(EwramGetFreeTotal(), showing + 1736) << "its work freed";
+    EXPECT_EQ(white->self.get(), nullptr) << "the palette released";
+    for (const Drawn& d : drawn) EXPECT_EQ(d.tiles->self.get(), nullptr) << "a glyph's tiles kept at " << d.x;
+    gCurrentMode = nullptr;  // its end has run
 }
 
 // ---- Result screen --------------------------------------------------------------

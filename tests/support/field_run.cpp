@@ -24,24 +24,6 @@ Shot ReadShot(const std::string& dir, int frame) {
     return s;
 }
 
-int HallStairLandings(const Shot& s) {
-    auto at = [&](int x, int y) { return s.at(x, y) & 0xFFFFFF; };
-    int found = 0;
-    for (int y = 0; y + 16 <= s.h; y++)
-        for (int x = 0; x + 16 <= s.w; x++) {
-            const uint32_t rim = at(x, y), fill = at(x + 2, y + 2);
-            if (fill == rim) continue;
-            bool landing = true;
-            for (int i = 0; i < 16 && landing; i++)
-                landing = at(x + i, y) == rim && at(x, y + i) == rim && at(x + i, y + 15) == rim &&
-                          at(x + 15, y + i) == rim;
-            for (int j = 2; j < 14 && landing; j++)
-                for (int i = 2; i < 14 && landing; i++) landing = at(x + i, y + j) == fill;
-            found += landing;
-        }
-    return found;
-}
-
 size_t DistinctColours(const Shot& s, int x0, int x1) {
     std::set<uint32_t> c;
     for (int y = 0; y < s.h; y++)

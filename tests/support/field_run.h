@@ -19,10 +19,6 @@ struct Shot {
 
 Shot ReadShot(const std::string& dir, int frame);
 size_t DistinctColours(const Shot& s, int x0, int x1);
-// Stair landings of the test cartridge's halls (hall_cart.h) in a shot:
-// squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
-// another (also while a fade dims them).
-int HallStairLandings(const Shot& s);
 // Pixels that differ between two shots when the second is moved by (dx, dy).
 long Differences(const Shot& a, const Shot& b, int dx, int dy);
 long LeastDifferencesWithinAPixel(const Shot& a, const Shot& b);

@@ -1,5 +1,7 @@
 #include "notice_shot.h"
 
+#include <algorithm>
+
 #include "btl_run.h"
 #include "ui/ui.h"
 
@@ -9,6 +11,8 @@ constexpr int kLineW = 512, kLineH = 14, kAtX = 4, kAtY = 4;
 // The words start right of the bar's square and end above its underline.
 constexpr int kWordsX = 19, kWordsEndY = 10;
 constexpr uint32_t kTextColour = 0x080808;
+// The held notices' buffer; their words start right of the block.
+constexpr int kUnsavedW = 512, kUnsavedH = 160, kUnsavedWordsX = 19;
 
 }  // namespace
 
@@ -36,6 +40,43 @@ double NoticeShown(const std::string& shotPath, const NoticeInk& ink) {
     size_t hit = 0;
     for (size_t i = 0; i < ink.xs.size(); i++) {
         int x = kAtX + ink.xs[i], y = kAtY + ink.ys[i];
+        hit += x < w && y < h && (px[size_t(y) * w + x] & 0xFFFFFF) == kTextColour;
+    }
+    return double(hit) / double(ink.xs.size());
+}
+
+NoticeInk DrawnUnsaved(const SyntheticCart& cart, const UnsavedWords& battery, const UnsavedWords& settings,
+                       int windowW, int scale) {
+    NoticeInk ink;
+    cart.LoadIntoRom();
+    PortUiUnsavedDismiss();
+    if (!battery.name.empty()) PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, battery.name.c_str(), battery.why.c_str());
+    if (!settings.name.empty())
+        PortUiUnsavedShow(PORT_UI_UNSAVED_SETTINGS, settings.name.c_str(), settings.why.c_str());
+    std::vector<uint32_t> box(size_t(kUnsavedW) * kUnsavedH);
+    int used = 0;
+    const int maxWidth = std::min(kUnsavedW, windowW / scale - 4);
+    const int height = PortUiDrawUnsaved(box.data(), kUnsavedW, kUnsavedH, maxWidth, &used);
+    PortUiUnsavedDismiss();
+    auto inked = [&](int x, int y) { return box[size_t(y) * kUnsavedW + x] == (0xFF000000u | kTextColour); };
+    for (int y = 0; y < height; y++) {
+        if (inked(kUnsavedWordsX - 4, y)) continue;  // a box's underline: no words left of them
+        for (int x = kUnsavedWordsX; x < used; x++)
+            if (inked(x, y)) {
+                ink.xs.push_back(x);
+                ink.ys.push_back(y);
+            }
+    }
+    return ink;
+}
+
+double UnsavedShown(const std::string& shotPath, const NoticeInk& ink, int scale) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = LoadShot(shotPath, &w, &h);
+    if (px.empty() || ink.xs.empty()) return -1;
+    size_t hit = 0;
+    for (size_t i = 0; i < ink.xs.size(); i++) {
+        int x = scale * (2 + ink.xs[i]) + scale / 2, y = scale * (2 + ink.ys[i]) + scale / 2;
         hit += x < w && y < h && (px[size_t(y) * w + x] & 0xFFFFFF) == kTextColour;
     }
     return double(hit) / double(ink.xs.size());

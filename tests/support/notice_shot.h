@@ -1,7 +1,8 @@
 #pragma once
-// The notice line in a shot of the window (TAVRO_OUTPUT_SHOT): the text's
-// pixels as the program draws a notice with the cartridge's font, looked for
-// where the line sits (its top left at 4,4 in a window below 720 lines).
+// Notices in a shot of the window (TAVRO_OUTPUT_SHOT): the text's pixels as
+// the program draws a notice with the cartridge's font, looked for where it
+// sits: the notice line's top left at 4,4 in a window below 720 lines, the
+// held notices of unwritten files at the picture's scale from its top left.
 #include <string>
 #include <vector>
 
@@ -19,3 +20,16 @@ NoticeInk DrawnNotice(const SyntheticCart& cart, const std::string& text);
 // the window shot at `shotPath`; -1 when the shot cannot be read or the
 // words drew nothing.
 double NoticeShown(const std::string& shotPath, const NoticeInk& ink);
+
+// The held notices of files left unwritten, in the program's order (battery
+// save, then settings); an empty name leaves that one out.
+struct UnsavedWords {
+    std::string name, why;
+};
+// Draws them as the window `windowW` pixels wide whose picture is shown at
+// the whole scale `scale` does (the cartridge is loaded for it).
+NoticeInk DrawnUnsaved(const SyntheticCart& cart, const UnsavedWords& battery, const UnsavedWords& settings,
+                       int windowW, int scale);
+// The share (0-1) of the text pixels that hold the text colour in the window
+// shot, each looked for at the middle of its scaled pixel; -1 as above.
+double UnsavedShown(const std::string& shotPath, const NoticeInk& ink, int scale);

@@ -33,6 +33,16 @@ bool IsErrorLine(const std::string& line) {
     return false;
 }
 
+// The second story's events.
+constexpr int kSecondStoryFirstEvent = 147, kSecondStoryLastEvent = 194;
+
+// Counts the battle's outcome; no battle waits for one after it.
+void CloseBattle(RoadSummary& s, int& battle, bool won) {
+    (won ? s.battlesWon : s.battlesLost)++;
+    if (won && battle >= 148 && battle <= 177) s.bossesBeaten++;
+    battle = -1;
+}
+
 }  // namespace
 
 RoadSummary SummariseRoad(const std::string& log) {
@@ -41,11 +51,20 @@ RoadSummary SummariseRoad(const std::string& log) {
     std::string line;
     int battle = -1;  // the battle whose outcome the next mode tells
     int rolled = 0;   // the story whose staff roll waits for its reset (1, 2), or 0
+    int story = 0;    // the story of the last event started (0 first, 1 second)
     while (std::getline(in, line)) {
         if (IsErrorLine(line)) s.errorLines++;
         if (Starts(line, "trace: floor room ") && line.find(" made: ") != std::string::npos) s.roomsMade++;
         if (Starts(line, "trace: field save written:")) s.savesUsed++;
-        if (Starts(line, "story: event ") && line.find(" start") != std::string::npos) s.eventsPlayed++;
+        if (Starts(line, "story: event ") && line.find(" start") != std::string::npos) {
+            s.eventsPlayed++;
+            const int event = atoi(line.c_str() + 13);
+            story = event >= kSecondStoryFirstEvent && event <= kSecondStoryLastEvent ? 1 : 0;
+            // Events log no mode line: one that follows a battle was routed
+            // to by its end (a lost battle goes to the continue screen), as
+            // when the hundred-foes battle is played again through its event.
+            if (battle >= 0) CloseBattle(s, battle, true);
+        }
         if (Starts(line, "story: staff roll end screen closed")) s.staffRolls++;
         if (Starts(line, "story: staff roll starts (first story)")) {
             s.firstStoryRolls++;
@@ -65,18 +84,15 @@ RoadSummary SummariseRoad(const std::string& log) {
         if (Starts(line, "bot: frame ")) {
             s.frames = atoi(line.c_str() + 11);
             const size_t at = line.find(" floor ");
-            if (at != std::string::npos && atoi(line.c_str() + at + 7) > s.floorsCleared)
-                s.floorsCleared = atoi(line.c_str() + at + 7);
+            if (at != std::string::npos && atoi(line.c_str() + at + 7) > s.floors[story])
+                s.floors[story] = atoi(line.c_str() + at + 7);
         }
         if (Starts(line, "mode: ")) {
             const std::string mode = line.substr(6, line.find(' ', 6) - 6);
-            if (battle >= 0 && mode != "mode_battle") {
-                const bool won = mode == "Event" || mode == "Mode_MapFld" || mode == "Mode_MapFix" ||
-                                 mode == "mode_movie" || mode == "mode_StaffRoll";
-                (won ? s.battlesWon : s.battlesLost)++;
-                if (won && battle >= 148 && battle <= 177) s.bossesBeaten++;
-                battle = -1;
-            }
+            if (battle >= 0 && mode != "mode_battle")
+                CloseBattle(s, battle,
+                            mode == "Event" || mode == "Mode_MapFld" || mode == "Mode_MapFix" || mode == "mode_movie" ||
+                                mode == "mode_StaffRoll");
             if (mode == "mode_battle") battle = atoi(line.c_str() + line.find(" arg ") + 5);
             s.lastMode = mode;
         }
@@ -86,11 +102,11 @@ RoadSummary SummariseRoad(const std::string& log) {
 
 std::string FormatRoadSummary(const RoadSummary& s) {
     std::ostringstream o;
-    o << "road: frames " << s.frames << " floors " << s.floorsCleared << " rooms " << s.roomsMade << " battles "
-      << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves " << s.savesUsed
-      << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first " << s.firstStoryRolls
-      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets << " (after the first story's roll "
-      << s.firstStoryResets << ", the second's " << s.secondStoryResets << ") errors " << s.errorLines << " last mode "
-      << s.lastMode;
+    o << "road: frames " << s.frames << " floors " << s.floors[0] << "+" << s.floors[1] << " rooms " << s.roomsMade
+      << " battles " << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves "
+      << s.savesUsed << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first "
+      << s.firstStoryRolls << " second " << s.secondStoryRolls << ") soft resets " << s.softResets
+      << " (after the first story's roll " << s.firstStoryResets << ", the second's " << s.secondStoryResets
+      << ") errors " << s.errorLines << " last mode " << s.lastMode;
     return o.str();
 }

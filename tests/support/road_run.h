@@ -7,7 +7,9 @@
 #include "child_process.h"
 
 struct RoadSummary {
-    int floorsCleared = 0;  // the highest floor the status lines show
+    // The highest floor the status lines show in each story (first, second);
+    // a line belongs to the story of the last event started before it.
+    int floors[2] = {0, 0};
     int roomsMade = 0;
     int battlesWon = 0, battlesLost = 0;
     int bossesBeaten = 0;  // won battles 148-177
@@ -28,6 +30,6 @@ struct RoadSummary {
 // swing does 10 damage, too little for the later bosses in one try.
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
-// One line: "road: frames N floors N rooms N battles N won N lost bosses N saves N events N staff rolls N (first N
-// second N) soft resets N (after the first story's roll N, the second's N) ...".
+// One line: "road: frames N floors N+N (first story, second) rooms N battles N won N lost bosses N saves N events N
+// staff rolls N (first N second N) soft resets N (after the first story's roll N, the second's N) ...".
 std::string FormatRoadSummary(const RoadSummary& s);

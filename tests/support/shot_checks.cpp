@@ -1,5 +1,8 @@
 #include "shot_checks.h"
 
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -178,26 +181,6 @@ std::string CutByEdge(const PixelBox& box, const PixelBox& picture) {
     return why.empty() ? why : "the box at " + Describe(box) + " runs to the" + why + " edge of " + Describe(picture);
 }
 
-int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size) {
-    auto block = [&](int x0, int y0) {
-        std::vector<uint32_t> px;
-        for (int y = y0; y < y0 + size; y++)
-            for (int x = x0; x < x0 + size; x++) px.push_back(s.at(x, y) & 0xFFFFFF);
-        return px;
-    };
-    // Whole blocks of the grid inside a box.
-    auto each = [&](PixelBox b, auto&& f) {
-        b = Clip(s, b);
-        for (int y = (b.y0 + size - 1) / size * size; y + size <= b.y1; y += size)
-            for (int x = (b.x0 + size - 1) / size * size; x + size <= b.x1; x += size) f(x, y);
-    };
-    std::set<std::vector<uint32_t>> known;
-    each(reference, [&](int x, int y) { known.insert(block(x, y)); });
-    int novel = 0;
-    each(box, [&](int x, int y) { novel += !known.count(block(x, y)); });
-    return novel;
-}
-
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours) {
     const std::set<uint32_t> want(colours.begin(), colours.end());
     b = Clip(s, b);
@@ -223,4 +206,32 @@ std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least) {
     for (auto [c, n] : inside)
         if (n >= least && !outside.count(c)) own.push_back(c);
     return own;
+}
+
+InkTest BrighterThan(int level) {
+    return [level](uint32_t p) { return Brightness(p) > level; };
+}
+
+uint32_t Shown(uint16_t c) {
+    auto widen = [](uint32_t v) { return v << 3 | v >> 2; };
+    return widen(c & 31) << 16 | widen(c >> 5 & 31) << 8 | widen(c >> 10 & 31);
+}
+
+int HallStairLandings(const Shot& s, PixelBox b) {
+    b = Clip(s, b);
+    auto at = [&](int x, int y) { return s.at(x, y) & 0xFFFFFF; };
+    int found = 0;
+    for (int y = b.y0; y + 16 <= b.y1; y++)
+        for (int x = b.x0; x + 16 <= b.x1; x++) {
+            const uint32_t rim = at(x, y), fill = at(x + 2, y + 2);
+            if (fill == rim) continue;
+            bool landing = true;
+            for (int i = 0; i < 16 && landing; i++)
+                landing = at(x + i, y) == rim && at(x, y + i) == rim && at(x + i, y + 15) == rim &&
+                          at(x + 15, y + i) == rim;
+            for (int j = 2; j < 14 && landing; j++)
+                for (int i = 2; i < 14 && landing; i++) landing = at(x + i, y + j) == fill;
+            found += landing;
+        }
+    return found;
 }

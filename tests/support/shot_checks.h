@@ -18,6 +18,8 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 std::string Describe(const PixelBox& b);
+// Every pixel of any shot.
+constexpr PixelBox kWholeShot{0, 0, 1 << 30, 1 << 30};
 
 // Which pixels count as ink (XRGB).
 using InkTest = std::function<bool(uint32_t rgb)>;
@@ -61,15 +63,44 @@ std::string LinesInked(const Shot& s, PixelBox b, const InkTest& ink, const std:
 // whose brightness (0-255) differs by less than `least`: where words melt
 // into what lies behind them. -1 without ink.
 double LowContrastShare(const Shot& s, PixelBox b, const InkTest& ink, int least = 80);
+// Readable words: at most this share of their edges melts (the notices'
+// white on grey: none).
+constexpr double kMeltedShare = 0.05;
+
+// The codes among `codes` of the test cartridge's message font
+// (typeface_font.h) that the shot shows nowhere in colour `face`, as text;
+// "" when it shows each.
+std::string GlyphsMissing(const Shot& s, const std::vector<uint32_t>& codes, uint32_t face);
+// The new-game wizard's help lines' colour.
+constexpr uint32_t kWizardHelpGrey = 0x9C9494;
 
 // Why `box` is cut by the edge of `picture` (the edges it runs to), or ""
 // when it lies inside with a pixel to spare on every side.
 std::string CutByEdge(const PixelBox& box, const PixelBox& picture);
 
-// The blocks of `size` x `size` pixels (on the shot's grid) within `box`
-// whose pixels match no block within `reference`: tiles of their own, such
-// as a stair among a hall's repeated wall tiles.
-int NovelBlocks(const Shot& s, PixelBox box, PixelBox reference, int size = 8);
+// Brighter than `level` (0-255, red, green and blue weighed as the eye does).
+InkTest BrighterThan(int level);
+
+// A BGR555 colour as a shot shows it (each 5-bit channel widened to 8).
+uint32_t Shown(uint16_t bgr555);
+
+// Pixels within `b` of the test cartridge's art: a generated field room's
+// plain tiles, a battle stage's flagstones, the player's battle figure (its
+// green and red).
+long RoomArtPixels(const Shot& s, PixelBox b);
+long StagePixels(const Shot& s, PixelBox b);
+long BattlePlayerPixels(const Shot& s, PixelBox b);
+
+// Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
+// squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
+// another (also while a fade dims them).
+int HallStairLandings(const Shot& s, PixelBox b = kWholeShot);
+
+// The shot shows the test cartridge's generated field room or a battle: its
+// art covers at least half the shot (the battle's stage with the player's
+// figure, 256 pixels or more, on it). Failures name `what`.
+void ExpectRoomShows(const Shot& s, const std::string& what);
+void ExpectBattleShows(const Shot& s, const std::string& what);
 
 // Pixels within `b` whose colour is one of `colours`.
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);

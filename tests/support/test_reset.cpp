@@ -12,6 +12,8 @@
 #include "main.h"
 #include "port/config.h"
 #include "port/port.h"
+#include "port/sram.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ void CaptureFreshStateForTest() {
 void ResetStateForTest() {
     if (FreshMachineBytes().empty()) return;
     PutMachineBytes(FreshMachineBytes());
+    PortSramUnload();  // no bank file of an earlier test's folder
+    PortUiUnsavedDismiss();
     memcpy(SramBase(), sSram.data(), SRAM_SIZE);
     gPortConfig = sConfig;
     gPortAutoScaleF = sAutoScale;

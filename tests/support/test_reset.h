@@ -8,7 +8,8 @@
 void CaptureFreshStateForTest();
 // Before every test (after its suite's set-up, which only loads a cartridge):
 // the machine (memory, I/O, the game's globals, the devices), the save
-// memory, the settings and the start-up switches as captured.
+// memory (no bank file loaded), the settings and the start-up switches as
+// captured, and no notice of a file left unwritten.
 void ResetStateForTest();
 // Before every suite (before its set-up): no cartridge in the slot.
 void EmptyCartridgeSlotForTest();

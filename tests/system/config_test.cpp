@@ -309,36 +309,43 @@ TEST_F(ConfigTest, UnchangedSettingsAreNotWrittenAgain) {
     EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), changed);
 }
 
-TEST_F(ConfigTest, UnwritableFolderKeepsOldFile) {
-    dir.Write(PORT_CONFIG_FILE, "config_version=11\nview_mode=1\n");
-    PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
-    PortConfigSave();
-    PortConfigSetDataPath(dir.path.c_str());
-    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), "config_version=11\nview_mode=1\n");
+// A write that fails (a folder where its temporary file goes) leaves the old
+// file whole and says so.
+TEST_F(ConfigTest, FailedWriteKeepsOldFile) {
+    const std::string old = "config_version=11\nview_mode=1\n";
+    Load(old);
+    std::filesystem::create_directory(dir.File(PORT_CONFIG_FILE ".tmp"));
+    gPortConfig.scanlines = 40;
+    EXPECT_EQ(PortConfigSave(), 0);
+    EXPECT_EQ(dir.Read(PORT_CONFIG_FILE), old);
 }
 
 // Settings that cannot be written are told on screen; a file kept because it
 // could not be read is told only once a setting differs from it.
+// The notice is held until the file is written (or a key, see the options'
+// tests); a save that loses nothing says nothing.
 TEST_F(ConfigTest, UnsavedSettingsAreToldOnScreen) {
-    PortUiNotice("-");
+    auto told = [] { return std::string(PortUiUnsavedText(PORT_UI_UNSAVED_SETTINGS)); };
     EXPECT_EQ(PortConfigSave(), 1);
-    EXPECT_STREQ(PortUiNoticeText(), "-");
+    EXPECT_EQ(told(), "");
 
     PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
     EXPECT_EQ(PortConfigSave(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), "tavro.ini could not be saved: No such file or directory");
-
+    EXPECT_EQ(told(), "tavro.ini could not be saved: No such file or directory");
     PortConfigSetDataPath(dir.path.c_str());
+    EXPECT_EQ(PortConfigSave(), 1);
+    EXPECT_EQ(told(), "") << "written at last";
+
     std::filesystem::remove(dir.File(PORT_CONFIG_FILE));
     std::filesystem::create_directories(dir.File(PORT_CONFIG_FILE));
     PortConfigReset();
     PortConfigLoad();
-    PortUiNotice("-");
     EXPECT_EQ(PortConfigSave(), 1) << "nothing changed: nothing lost";
-    EXPECT_STREQ(PortUiNoticeText(), "-");
+    EXPECT_EQ(told(), "");
     gPortConfig.scanlines = 40;
     EXPECT_EQ(PortConfigSave(), 0);
-    EXPECT_STREQ(PortUiNoticeText(), "tavro.ini could not be saved: not a regular file");
+    EXPECT_EQ(told(), "tavro.ini could not be saved: not a regular file");
+    EXPECT_EQ(std::string(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)), "") << "the battery save's is another";
 }
 
 TEST(ConfigPath, RingOfFourBuffers) {

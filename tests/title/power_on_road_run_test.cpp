@@ -16,6 +16,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "shot_checks.h"
 #include "story_steps_run.h"
 #include "temp_dir.h"
 #include "typeface_font.h"
@@ -45,44 +46,6 @@ int StepFrame(const std::string& log, int step) {
 bool Near(uint32_t v, uint32_t want) { return v + 8 >= want && v <= want + 8; }
 bool Is(uint32_t r, uint32_t g, uint32_t b, uint32_t R, uint32_t G, uint32_t B) {
     return Near(r, R) && Near(g, G) && Near(b, B);
-}
-
-// WCAG's relative luminance of an 8-bit sRGB colour.
-double Luminance(uint32_t r, uint32_t g, uint32_t b) {
-    auto lin = [](uint32_t v) {
-        const double c = v / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-}
-
-// The contrast of the words of colour (R, G, B) in a shot against what
-// stands around them: the brightest tenth of the other pixels within the
-// words' bounds. 0 without such words.
-double WordsContrast(const std::string& path, uint32_t R, uint32_t G, uint32_t B) {
-    int w = 0, h = 0;
-    const std::vector<uint32_t> px = LoadShot(path, &w, &h);
-    auto rgb = [&](int x, int y, uint32_t* r, uint32_t* g, uint32_t* b) {
-        const uint32_t p = px[size_t(y) * size_t(w) + size_t(x)];
-        *r = (p >> 16) & 0xFF, *g = (p >> 8) & 0xFF, *b = p & 0xFF;
-    };
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    uint32_t r, g, b;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            rgb(x, y, &r, &g, &b);
-            if (Is(r, g, b, R, G, B))
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-    std::vector<double> around;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++) {
-            rgb(x, y, &r, &g, &b);
-            if (!Is(r, g, b, R, G, B)) around.push_back(Luminance(r, g, b));
-        }
-    if (around.empty()) return 0;
-    std::sort(around.begin(), around.end());
-    return (Luminance(R, G, B) + 0.05) / (around[around.size() * 9 / 10] + 0.05);
 }
 
 TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
@@ -154,30 +117,29 @@ TEST(PowerOnRoad, EveryScreenToTheFirstBattleShowsItsArtAndWords) {
     EXPECT_GE(most(moving, moving + 3 * kShotStep, 255, 255, 255), 100) << "the instruction's words";
     // They stand out from the stage behind them (the window-less lesson text).
     const int words = (moving / kShotStep + 1) * kShotStep;
-    char wordsShot[32];
-    snprintf(wordsShot, sizeof wordsShot, "shot_%05d.bmp", words);
-    EXPECT_GE(WordsContrast(dir.File(wordsShot), 255, 255, 255), 7.0)
-        << "the instruction against the stage at frame " << words;
+    const Shot lesson = ReadShot(dir.path, words);
+    ASSERT_GT(lesson.w, 0);
+    const double melted = LowContrastShare(lesson, {0, lesson.h / 2, lesson.w, lesson.h},
+                                           ColourNear(ShownColour(255, 255, 255)));
+    EXPECT_GE(melted, 0) << "no words at frame " << words;
+    EXPECT_LE(melted, kMeltedShare) << "the instruction's edges that melt into the stage at frame " << words;
 
     // The wizard's help lines have their arrows: the first page's up and
     // down, the last page's left and right as well.
-    SyntheticCart font;
-    ASSERT_TRUE(PutTypefaceFont(font));
-    constexpr uint32_t kHelpGrey = 0x9C9494;
     const std::pair<const char*, std::vector<uint32_t>> pages[] = {{"options_0010_00.bmp", {10, 11}},
                                                                    {"options_0040_00.bmp", {10, 11, 12, 13}}};
     for (const auto& [file, codes] : pages) {
-        int w = 0, h = 0;
-        const std::vector<uint32_t> px = LoadShot(dir.File(file), &w, &h);
-        ASSERT_GT(w, 0) << file;
-        for (uint32_t code : codes)
-            EXPECT_GE(GlyphsInPicture(font, code, px, w, h, kHelpGrey), 1) << file << " code " << code;
+        Shot page;
+        page.px = LoadShot(dir.File(file), &page.w, &page.h);
+        ASSERT_GT(page.w, 0) << file;
+        EXPECT_EQ(GlyphsMissing(page, codes, kWizardHelpGrey), "") << file;
     }
 
     // The hall event 3 leads to shows its stair, once its fade-in is over.
     const int hall = EntryOf(log, "Mode_MapFix"), inHall = (hall + 40) / kShotStep * kShotStep + kShotStep;
     ASSERT_LT(inHall, 3500);
-    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall)), 1) << "the tutorial hall's stair at frame " << inHall;
+    EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall), kWholeShot), 1)
+        << "the tutorial hall's stair at frame " << inHall;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Drawing of the options overlay: glyphs, bars and buttons, the fades, the
 // pages and the wizard, the notice line, the prompts and the menu picture.
+#include <algorithm>
 #include <string>
 
 #include "asset_addresses.h"
@@ -183,6 +184,56 @@ TEST_F(OptionsDraw, NoticeGivesWayToTheFrameRate) {
     EXPECT_EQ(PortUiDrawNotice(line.data(), 256, 14), 0);
     PortUiNotice(std::string(90, 'W').c_str());
     EXPECT_EQ(PortUiDrawNotice(line.data(), 256, 14), 256) << "at most the buffer's width";
+}
+
+// Held notices of unwritten files: one line when the words fit, else the
+// reason from a line of its own; two notices stack, each its own box.
+TEST_F(OptionsDraw, UnsavedNoticesWrapAtTheReasonAndStack) {
+    enum { W = 512, H = 160 };
+    std::vector<uint32_t> buf(size_t(W) * H);
+    int used = -1;
+    EXPECT_EQ(PortUiDrawUnsaved(buf.data(), W, H, 500, &used), 0);
+    EXPECT_EQ(used, 0);
+    const char* head = "tavro.sav could not be saved:";
+    const char* why = "not a regular file";
+    const int whole = TextWidth("tavro.sav could not be saved: not a regular file");
+    PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, "tavro.sav", why);
+    // The right end of the words' ink on rows y0-y1 (the block left of x 15
+    // is of the same colour).
+    auto inkEnd = [&](int y0, int y1) {
+        int right = 0;
+        for (int y = y0; y <= y1; y++)
+            for (int x = 15; x < W; x++)
+                if (buf[size_t(y) * W + x] == 0xFF080808u) right = std::max(right, x);
+        return right;
+    };
+    struct Case {
+        int maxWidth, height, width;
+    } cases[] = {
+        {whole + 26, 14, 3 + whole + 23},            // one line
+        {whole + 25, 26, 3 + TextWidth(head) + 23},  // the reason below
+    };
+    for (const Case& c : cases) {
+        buf.assign(buf.size(), 0);
+        EXPECT_EQ(PortUiDrawUnsaved(buf.data(), W, H, c.maxWidth, &used), c.height) << c.maxWidth;
+        EXPECT_EQ(used, c.width) << c.maxWidth;
+    }
+    // Text from x 19: the head on the first line, the reason on the second
+    // (each ending within its last word).
+    EXPECT_GT(inkEnd(0, 9), 19 + TextWidth("tavro.sav could not be"));
+    EXPECT_LE(inkEnd(0, 9), 19 + TextWidth(head));
+    EXPECT_GT(inkEnd(12, 21), 19 + TextWidth("not a regular"));
+    EXPECT_LE(inkEnd(12, 21), 19 + TextWidth(why));
+
+    PortUiUnsavedShow(PORT_UI_UNSAVED_SETTINGS, "tavro.ini", "Permission denied");
+    buf.assign(buf.size(), 0);
+    EXPECT_EQ(PortUiDrawUnsaved(buf.data(), W, H, 500, &used), 32) << "two boxes of one line, 4 apart";
+    EXPECT_EQ(buf[size_t(15) * W + 1] >> 24, 0u) << "nothing between the boxes";
+    EXPECT_EQ(buf[size_t(21) * W + 1] >> 24, 0xFFu) << "the second box";
+    PortUiUnsavedClear(PORT_UI_UNSAVED_BATTERY);
+    EXPECT_EQ(PortUiDrawUnsaved(buf.data(), W, H, 500, &used), 14);
+    PortUiUnsavedDismiss();
+    EXPECT_EQ(PortUiUnsavedShown(), 0);
 }
 
 TEST_F(OptionsDraw, TitleHintAndSkipPrompt) {

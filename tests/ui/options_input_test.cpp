@@ -299,4 +299,25 @@ TEST_F(OptionsInput, NoticesAreLocalised) {
     EXPECT_EQ(strlen(PortUiNoticeText()), 95u);
 }
 
+// A file left unwritten is told in the overlay's language, the file's name
+// and the reason as they come.
+TEST_F(OptionsInput, UnsavedNoticesAreLocalised) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "tavro.sav could not be saved: Is a directory"},
+        {1, "tavro.sav n'a pas pu être enregistré : Is a directory"},
+        {2, "tavro.sav konnte nicht gespeichert werden: Is a directory"},
+        {3, "Impossibile salvare tavro.sav: Is a directory"},
+        {4, "No se pudo guardar tavro.sav: Is a directory"},
+        {7, "tavro.sav could not be saved: Is a directory"},
+    };
+    for (const auto& [language, shown] : cases) {
+        gLanguage = u32(language);
+        PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, "tavro.sav", "Is a directory");
+        EXPECT_STREQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY), shown) << language;
+    }
+    std::string longWhy(300, 'n');
+    PortUiUnsavedShow(PORT_UI_UNSAVED_SETTINGS, "tavro.ini", longWhy.c_str());
+    EXPECT_EQ(strlen(PortUiUnsavedText(PORT_UI_UNSAVED_SETTINGS)), size_t(UNSAVED_SIZE - 1)) << "cut, not overrun";
+}
+
 }  // namespace

@@ -94,6 +94,10 @@ struct PortBotFloor {
     uint16_t doorFlags[PORT_BOT_ROOMS][4];  // PortBotDoorFlag of each room's doors, as the room would build them
     int storyDone;                          // no story door is left on the floor: its exit is open
     uint8_t enemiesLeft[PORT_BOT_ROOMS];    // each room record's field enemies still to fight
+    // The value of the map card each room was made with (0 without one): its
+    // ordinary doors take a room card above it, or a 0.
+    uint8_t roomValue[PORT_BOT_ROOMS];
+    uint8_t roomCardsHeld[10];  // the ordinary room cards held, by value
 };
 
 // The generated room's cells, row-major (cols x rows; cells are filled only

@@ -121,8 +121,9 @@ extern BotDoorTries gBotDoorTries;
 
 // Levelling before a boss (levelling.cpp).
 struct BotLevelling {
-    // The boss's door (floor and story door), tries lost there, hunts made
-    // in this try, a boss battle since the last choice.
+    // The boss's door (floor and story door; a story door once a boss battle
+    // was fought from its step), tries lost there, hunts made in this try, a
+    // boss battle since the last choice.
     int levelKey = -1;
     int levelLost = 0;
     int levelHunts = 0;
@@ -341,13 +342,14 @@ constexpr int kLevelOverFloor = 1;
 constexpr int kLevelHuntsPerTry = 8;
 int LevelWanted(int floor);
 LevelChoice LevelRule(const LevelView& v, const char** why);
-// The story step's door is a boss room's.
-int BossDoorAhead(const PortBotFloor& f);
-// A boss battle is under way.
-void NoteBossBattle();
+// The story step's door leads to a boss: a boss room's door, or the door of
+// the step (on `floor`) from which the last boss battle was fought.
+int BossDoorAhead(const PortBotFloor& f, int floor);
+// A boss battle is under way, from the story step of `f` on `floor`.
+void NoteBossBattle(const PortBotFloor& f, int floor);
 // The side to leave `room` by toward a room not yet seen, the boss's room
-// (when the story step's door is a boss's) left out; -1 none.
-int LevelLeaveSide(const PortBotFloor& f, int room);
+// (when the story step's door leads to a boss) left out; -1 none.
+int LevelLeaveSide(const PortBotFloor& f, int floor, int room);
 // Whether the room's enemies are hunted, or the room left for another's,
 // before the story door (counts the hunt and the lost tries, logs the choice).
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame);
@@ -377,15 +379,22 @@ int DoorWaits(const PortBotFloor& f);
 // A room made anew costs a card: the story door waits for one card less.
 void StoryDoorWaitLess(const PortBotFloor& f);
 // An open door of `room` into a room already seen that is no story room nor
-// the exit room, and does not wait for cards; -1 when there is none.
+// the exit room, and does not wait for cards, while a spare card fits the
+// room's doors; first one into a room holding a waiting door whose value that
+// card lowers, then one whose room it raises not. -1 when there is none.
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room);
+// The value of the spare card a room made anew from `room` takes: the lowest
+// held above the room's value that no waiting door would take, else a 0 while
+// no waiting door takes room cards; -1 none.
+int RemakeCard(const PortBotFloor& f, int room);
 // The first side of the way, over open doors and rooms already seen, to the
 // nearest other room seen whose enemies are not all fought and whose hunt for
 // cards was not given up; the room in `*to`. Sides in `skip` are not walked
 // out by. -1 when there is none.
 int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Likewise to the nearest other room with a door RemakeSide would take there
-// (by the floor's door records): for cards once no room seen has enemies left.
+// (by the floor's door records), one that lowers a waiting door's room first,
+// then one that raises no room: for cards once no room seen has enemies left.
 int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to);
 // Frames a visit hunts for cards before leaving the room's enemies.
 constexpr int kCardsHuntFrames = 2400;

@@ -1,8 +1,11 @@
 // The automatic player's card supply: while a door (the story step's or one
 // on the way) waits for more cards than are held, the room's field enemies
 // are hunted; with none left, an open ordinary door is struck again and the
-// room behind it made anew with a spare card (value 0 first), for the
-// enemies of the new room.
+// room behind it made anew with a spare card, for the enemies of the new
+// room. A room's ordinary doors take a room card above the value the room
+// was made with, or a 0: the cards a waiting door would take (a 0, a card
+// above its room's value) are kept for it, and a room that holds a waiting
+// door is made anew first where the spare card lowers its value.
 #include "bot/bot.h"
 #include "port/port.h"
 
@@ -50,7 +53,67 @@ bool RemakeFailed(int room, int side) {
     return gBotDoorTries.cards <= gBotSupply.remakeFailCards && gBotSupply.remakeFails[room][side] >= kRemakeFloorTries;
 }
 
+// A story door asking for key cards, which room cards do not pay.
+bool KeyDoor(const PortBotFloor& f, int room, int side) {
+    for (int i = 0; i < EventDoorCount(f); i++) {
+        const PortBotEventDoor& e = f.eventDoors[i];
+        if (e.side == side && e.keyList != 255 && f.links[room][side] == e.room) return true;
+    }
+    return false;
+}
+
+// The cards a room made anew may spend: values up to `upTo`, and a 0 when
+// `zero`. A waiting door that takes room cards keeps the cards it would take.
+struct Spare {
+    bool zero = true;
+    int upTo = 9;
+};
+Spare SpareCards(const PortBotFloor& f) {
+    Spare sp;
+    for (int room = 0; room < PORT_BOT_ROOMS; room++)
+        for (int side = 0; side < 4; side++)
+            if (WaitsForCards(room, side) && !KeyDoor(f, room, side)) {
+                sp.zero = false;
+                if (f.roomValue[room] < sp.upTo) sp.upTo = f.roomValue[room];
+            }
+    return sp;
+}
+
+// A room that holds a waiting door taking room cards.
+bool HoldsWaitingDoor(const PortBotFloor& f, int room) {
+    for (int side = 0; side < 4; side++)
+        if (WaitsForCards(room, side) && !KeyDoor(f, room, side)) return true;
+    return false;
+}
+
+// An open ordinary door into a room seen before that may be made anew (no
+// story room, not waiting for cards, not left), by the floor's door records.
+bool RemakeableDoor(const PortBotFloor& f, uint16_t flags, int room, int side) {
+    const int to = f.links[room][side];
+    return (flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) ==
+               (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) &&
+           to < PORT_BOT_ROOMS && (f.roomFlags[to] & PORT_BOT_ROOM_VISITED) && !StoryRoom(f, to) &&
+           !WaitsForCards(room, side) && !RemakeFailed(room, side);
+}
+
+// How well making the room behind `side` anew with `card` serves: 0 it
+// lowers the value of a room that holds a waiting door, 1 it raises no
+// room's value, 2 it raises one.
+int RemakeTier(const PortBotFloor& f, int room, int side, int card) {
+    const int to = f.links[room][side];
+    if (to >= PORT_BOT_ROOMS || card > f.roomValue[to]) return 2;
+    return card < f.roomValue[to] && HoldsWaitingDoor(f, to) ? 0 : 1;
+}
+
 }  // namespace
+
+int RemakeCard(const PortBotFloor& f, int room) {
+    if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS) return -1;
+    const Spare sp = SpareCards(f);
+    for (int v = f.roomValue[room] + 1; v <= sp.upTo; v++)
+        if (f.roomCardsHeld[v]) return v;
+    return sp.zero && f.roomCardsHeld[0] ? 0 : -1;
+}
 
 CardsChoice CardsRule(const CardsView& v, const char** why) {
     for (const CardsRow& row : kCardsRows)
@@ -94,17 +157,18 @@ void StoryDoorWaitLess(const PortBotFloor& f) {
 
 int RemakeSide(const PortBotFloor& f, const PortBotField& field, int room) {
     if (!f.valid || room < 0 || room >= PORT_BOT_ROOMS) return -1;
+    const int card = RemakeCard(f, room);
+    if (card < 0) return -1;  // no spare card fits this room's doors
+    int best = -1, bestTier = 3;
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = field.doors[s];
-        const int to = f.links[room][s];
-        if ((d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED | PORT_BOT_DOOR_EVENT)) !=
-                (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) ||
-            to >= PORT_BOT_ROOMS || d.room != to || !(f.roomFlags[to] & PORT_BOT_ROOM_VISITED) || StoryRoom(f, to) ||
-            WaitsForCards(room, s) || (gBotDoor.skipSides & (1u << s)) || RemakeLeft(s) || RemakeFailed(room, s))
+        if (!RemakeableDoor(f, d.flags, room, s) || d.room != f.links[room][s] || (gBotDoor.skipSides & (1u << s)) ||
+            RemakeLeft(s))
             continue;
-        return s;
+        const int tier = RemakeTier(f, room, s, card);
+        if (tier < bestTier) best = s, bestTier = tier;
     }
-    return -1;
+    return best;
 }
 
 namespace {
@@ -146,18 +210,19 @@ int EnemiesSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
 }
 
 int RemakeElsewhereSide(const PortBotFloor& f, int room, uint8_t skip, int* to) {
-    const auto remakeable = [&f](int r) {
-        for (int s = 0; s < 4; s++) {
-            const int behind = f.links[r][s];
-            if ((f.doorFlags[r][s] & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED |
-                                      PORT_BOT_DOOR_EVENT)) == (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN) &&
-                behind < PORT_BOT_ROOMS && (f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) && !StoryRoom(f, behind) &&
-                !WaitsForCards(r, s) && !RemakeFailed(r, s))
-                return true;
-        }
-        return false;
-    };
-    return NearestRoomSide(f, room, skip, to, remakeable);
+    // With a spare card for its doors; the nearest room whose door lowers a
+    // waiting door's room first, then one whose door raises no room.
+    for (int tier = 0; tier < 3; tier++) {
+        const int side = NearestRoomSide(f, room, skip, to, [&f, tier](int r) {
+            const int card = RemakeCard(f, r);
+            if (card < 0) return false;
+            for (int s = 0; s < 4; s++)
+                if (RemakeableDoor(f, f.doorFlags[r][s], r, s) && RemakeTier(f, r, s, card) <= tier) return true;
+            return false;
+        });
+        if (side >= 0) return side;
+    }
+    return -1;
 }
 
 void NoteRemakeGivenUp(int room, int side, uint32_t frame) {

@@ -139,7 +139,7 @@ bool OtherModeKeys(uint32_t frame, const char* mode, uint16_t* keys) {
         if (view.inBattle) {
             gBotVisit.needCards = 0;
             gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
-            if (view.boss) PortBot::NoteBossBattle();
+            if (view.boss) PortBot::NoteBossBattle(Floor(), int(GameStatus().floor));
             gBotVisit.fightBest = kFarAway;  // the field's enemies afresh after a battle
             gBotVisit.fightSince = 0;
             *keys = PortBotBattleKeys(frame, view);

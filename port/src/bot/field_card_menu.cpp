@@ -30,9 +30,14 @@ int FitRank(int fits) {
 // takes it (A); any other grid is left with B.
 uint16_t GridChoiceKeys(const PortBotField& fl, uint32_t frame) {
     const uint32_t m = frame % 40;
-    // A room made anew only for its enemies takes a zero first.
+    // A room made anew only for its enemies takes its spare card only (the
+    // cards a waiting door would take are kept), none when there is none.
     const bool remake = gBotSupply.remakeSide >= 0 && gBotSupply.remakeSide == gBotDoor.targetSide;
-    const int rank = remake && (fl.cardFits & 1) ? 0 : FitRank(fl.cardFits);
+    int rank = FitRank(fl.cardFits);
+    if (remake) {
+        const int card = PortBot::RemakeCard(Floor(), fl.room);
+        rank = card >= 0 && (fl.cardFits & (1 << card)) ? (card == 0 ? 10 : card) : kNoFit;
+    }
     if (rank < gBotCardMenu.cardBest) gBotCardMenu.cardBest = rank;
     const bool allSeen = gBotCardMenu.cardTurned || fl.cardKinds < 2 || fl.cardCursor + 1 >= fl.cardKinds;
     // The value the door asks for itself cannot be bettered: taken at once.

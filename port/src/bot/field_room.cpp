@@ -155,7 +155,7 @@ bool LevelHuntStarts(const Frame& f) {
     if (choice != PortBot::LEVEL_LEAVE) return false;
     // Rooms not yet seen hold enemies not yet fought.
     // (The way there may be the boss door's own way on; never its door.)
-    const int unseen = PortBot::LevelLeaveSide(Floor(), f.field.room);
+    const int unseen = PortBot::LevelLeaveSide(Floor(), int(s.floor), f.field.room);
     if (unseen >= 0 && !(gBotDoor.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
         gBotDoor.targetSide = unseen;

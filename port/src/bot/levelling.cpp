@@ -2,6 +2,8 @@
 // battle it fights the room's field enemies (or, with none left, goes to a
 // room next door) while its level is below the floor's mark, or after a lost
 // try at that boss, a bounded number of hunts a try, then goes on to the door.
+// A boss's door is a boss room's, or any story door whose step last led into
+// a boss's battle (its event starts one).
 #include "bot/bot.h"
 #include "port/port.h"
 
@@ -42,18 +44,37 @@ LevelChoice LevelRule(const LevelView& v, const char** why) {
     return LEVEL_GO_ON;
 }
 
-int BossDoorAhead(const PortBotFloor& f) {
-    if (!f.valid || f.storyStepDoor <= 0 || f.storyStepDoor > f.eventDoorCount ||
-        f.storyStepDoor > PORT_BOT_EVENT_DOORS)
-        return 0;
-    return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor;
+namespace {
+
+bool StoryStepKnown(const PortBotFloor& f) {
+    return f.valid && f.storyStepDoor > 0 && f.storyStepDoor <= f.eventDoorCount &&
+           f.storyStepDoor <= PORT_BOT_EVENT_DOORS;
 }
 
-void NoteBossBattle() { gBotLevelling.levelFought = 1; }
+// The floor and story step's door, as one number.
+int StepKey(const PortBotFloor& f, int floor) { return floor * 256 + f.storyStepDoor; }
 
-int LevelLeaveSide(const PortBotFloor& f, int room) {
-    if (!BossDoorAhead(f)) return PathStep(f, room, GOAL_UNEXPLORED);
-    // The boss's room is no room to hunt in, nor a way on.
+}  // namespace
+
+int BossDoorAhead(const PortBotFloor& f, int floor) {
+    if (!StoryStepKnown(f)) return 0;
+    return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor ||
+           (floor >= 0 && StepKey(f, floor) == gBotLevelling.levelKey);
+}
+
+void NoteBossBattle(const PortBotFloor& f, int floor) {
+    BotLevelling& st = gBotLevelling;
+    // The step whose door led here leads to a boss: its tries count from now.
+    if (StoryStepKnown(f) && StepKey(f, floor) != st.levelKey) {
+        st.levelKey = StepKey(f, floor);
+        st.levelLost = st.levelHunts = 0;
+    }
+    st.levelFought = 1;
+}
+
+int LevelLeaveSide(const PortBotFloor& f, int floor, int room) {
+    if (!BossDoorAhead(f, floor)) return PathStep(f, room, GOAL_UNEXPLORED);
+    // The room behind the boss's door is no room to hunt in, nor a way on.
     const int boss = f.eventDoors[f.storyStepDoor - 1].room;
     PortBotFloor without = f;
     for (auto& sides : without.links)
@@ -63,25 +84,26 @@ int LevelLeaveSide(const PortBotFloor& f, int room) {
 }
 
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
-    LevelView v{BossDoorAhead(f), floor, level, 0, 0, enemies};
+    BotLevelling& st = gBotLevelling;
+    LevelView v{BossDoorAhead(f, floor), floor, level, 0, 0, enemies};
     if (!v.bossDoor) return LEVEL_GO_ON;
     // Back at the same boss's door after its battle: that try was lost.
-    const int key = floor * 256 + f.storyStepDoor;
-    if (key != gBotLevelling.levelKey) {
-        gBotLevelling.levelKey = key;
-        gBotLevelling.levelLost = gBotLevelling.levelHunts = gBotLevelling.levelFought = 0;
-    } else if (gBotLevelling.levelFought) {
-        gBotLevelling.levelLost++;
-        gBotLevelling.levelHunts = gBotLevelling.levelFought = 0;
+    const int key = StepKey(f, floor);
+    if (key != st.levelKey) {
+        st.levelKey = key;
+        st.levelLost = st.levelHunts = st.levelFought = 0;
+    } else if (st.levelFought) {
+        st.levelLost++;
+        st.levelHunts = st.levelFought = 0;
     }
-    v.lost = gBotLevelling.levelLost, v.hunts = gBotLevelling.levelHunts;
+    v.lost = st.levelLost, v.hunts = st.levelHunts;
     const char* why = "";
     const LevelChoice choice = LevelRule(v, &why);
     if (choice == LEVEL_GO_ON) return choice;
-    gBotLevelling.levelHunts++;
+    st.levelHunts++;
     PortLog("bot: frame %u %s room %d before the boss's door (%s: level %d, mark %d, lost %d, hunt %d of %d)",
             unsigned(frame), choice == LEVEL_HUNT ? "hunts field enemies in" : "leaves for enemies elsewhere:", room,
-            why, level, LevelWanted(floor), v.lost, gBotLevelling.levelHunts, kLevelHuntsPerTry);
+            why, level, LevelWanted(floor), v.lost, st.levelHunts, kLevelHuntsPerTry);
     return choice;
 }
 

@@ -58,6 +58,9 @@ void PortPumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) PortQuit();
+        // A key or button pressed takes the held notices away; the press
+        // still goes on as ever.
+        if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_CONTROLLERBUTTONDOWN) PortUiUnsavedDismiss();
         if (e.type == SDL_KEYDOWN && HandleKey(e.key)) continue;
         // Releases reach the mapping even when the overlay takes them, so no
         // key stays held behind it.

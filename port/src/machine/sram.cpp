@@ -78,6 +78,7 @@ void PortSramLoad() {
     sSramKeepWhy.clear();
     sSramCopyAside = 0;
     sSramWriteFailed = 0;
+    PortUiUnsavedClear(PORT_UI_UNSAVED_BATTERY);
     memset(SramBase(), 0xFF, SRAM_SIZE);
     const char* name = PortSaveName();
     const char* path = PortConfigPath(name);
@@ -177,15 +178,15 @@ static std::string SramTrouble() {
 }
 
 static void NoticeUnsaved() {
-    char text[160];
-    snprintf(text, sizeof text, "%s could not be saved: %s", PortSaveName(), SramTrouble().c_str());
-    PortUiNotice(text);
+    PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, PortSaveName(), SramTrouble().c_str());
     memcpy(sSramNoticed, SramBase(), SRAM_SIZE);
 }
 
 int PortSramSyncIfDirty() {
     if (SramSync()) {
+        if (sSramWriteFailed) PortLog("Save: %s is written", PortSaveName());
         sSramWriteFailed = 0;
+        PortUiUnsavedClear(PORT_UI_UNSAVED_BATTERY);
         return 1;
     }
     if (!sSramWriteFailed) {
@@ -207,6 +208,14 @@ int PortSramQuitSync() {
             SramTrouble().c_str());
     NoticeUnsaved();
     return 0;
+}
+
+int PortSramUnwritten() { return sSramLoaded && memcmp(SramBase(), sSramShadow, SRAM_SIZE) != 0; }
+
+void PortSramUnload() {
+    sSramLoaded = 0;
+    sSramWriteFailed = 0;
+    PortUiUnsavedClear(PORT_UI_UNSAVED_BATTERY);
 }
 
 void PortSramSwitchBank() {

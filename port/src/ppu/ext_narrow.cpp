@@ -23,6 +23,17 @@ struct NarrowRaw {
     uint16_t backdrop;
 };
 static NarrowRaw sNarrowRaw[160];
+static bool sNarrowKept;  // the strips hold lines of a narrow scene
+
+// Outside a narrow scene the strips are empty: what a menu left there is no
+// margin for the screens after it.
+static void NarrowForget() {
+    memset(sNarrowSide, 0, sizeof sNarrowSide);
+    memset(sNarrowEdge, 0, sizeof sNarrowEdge);
+    memset(sNarrowEdgeKind, 0, sizeof sNarrowEdgeKind);
+    memset(sNarrowRaw, 0, sizeof sNarrowRaw);
+    sNarrowKept = false;
+}
 
 static uint32_t NarrowFaded(const NarrowRaw& r, uint16_t c) {
     if (c & PPU_CLEAR) c = r.backdrop;
@@ -52,8 +63,12 @@ void NarrowUpdate(uint16_t dispcnt) {
     const uint16_t bldcnt = REG_BLDCNT;
     const bool black = ((bldcnt >> 6) & 3) == 3 && (bldcnt & 0x1F) == 0x1F && (REG_BLDY & 0x10);
     const bool blank = (dispcnt & 0x80) || !(dispcnt & 0x1F00) || black;
-    if (sSceneNarrow == sNarrowWanted) return;
-    if (blank || sNarrowWait++ >= 30) sSceneNarrow = sNarrowWanted;
+    if (sSceneNarrow != sNarrowWanted && (blank || sNarrowWait++ >= 30)) sSceneNarrow = sNarrowWanted;
+    // Only a narrow scene draws strips; a loaded state may end one too.
+    if (sSceneNarrow)
+        sNarrowKept = true;
+    else if (sNarrowKept)
+        NarrowForget();
 }
 
 int ExtSceneNarrow() { return sSceneNarrow; }

@@ -436,10 +436,12 @@ void PortConfigLoad() {
     sConfigAsRead = c;
 }
 
-static void NoticeUnsaved(const char* why) {
-    char text[160];
-    snprintf(text, sizeof text, "%s could not be saved: %s", PORT_CONFIG_FILE, why);
-    PortUiNotice(text);
+static void NoticeUnsaved(const char* why) { PortUiUnsavedShow(PORT_UI_UNSAVED_SETTINGS, PORT_CONFIG_FILE, why); }
+
+// The file holds the settings: a notice that it could not be saved goes.
+static int Written() {
+    PortUiUnsavedClear(PORT_UI_UNSAVED_SETTINGS);
+    return 1;
 }
 
 // Written through a temporary file and a rename, so a failed write never
@@ -450,7 +452,8 @@ int PortConfigSave() {
     const char* path = PortConfigPath(PORT_CONFIG_FILE);
     if (sConfigUnread) {
         PortLog("Settings: %s was not read, so it is not written", path);
-        if (memcmp(&gPortConfig, &sConfigAsRead, sizeof gPortConfig) == 0) return 1;  // nothing of the user's lost
+        if (memcmp(&gPortConfig, &sConfigAsRead, sizeof gPortConfig) == 0)
+            return Written();  // nothing of the user's lost
         NoticeUnsaved(sUnreadWhy);
         return 0;
     }
@@ -467,9 +470,9 @@ int PortConfigSave() {
     PortFileCheck check;
     if (PortFileReadWhole(path, &now, (long long)text.size(), &check) && now.size() == text.size() &&
         memcmp(now.data(), text.data(), text.size()) == 0)
-        return 1;
+        return Written();
     int error = 0;
-    if (PortFileWriteWhole(path, text.data(), text.size(), &error)) return 1;
+    if (PortFileWriteWhole(path, text.data(), text.size(), &error)) return Written();
     const char* why = strerror(error ? error : EIO);
     PortLog("Settings: could not write %s (%s)", path, why);
     NoticeUnsaved(why);

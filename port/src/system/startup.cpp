@@ -153,12 +153,12 @@ int PortParseWindowSwitch(const char* value, int* w, int* h) {
     return 1;
 }
 
-// A notice about a file left unwritten stays on the window before it goes:
-// for the notice's time (paced as the game is), or until a key, a button or
-// another close.
+// The notices of the files left unwritten, all at once, stay on the window
+// before it goes: for four seconds (paced as the game is), or until a key, a
+// button or another close.
 static void HoldNotice() {
     if (!PortRenderer() || !gPortFrame) return;
-    for (int frames = 0; PortUiNoticeShown() && frames < 240; frames++) {
+    for (int frames = 0; PortUiUnsavedShown() && frames < 240; frames++) {
         bool done = false;
         for (SDL_Event e; SDL_PollEvent(&e);)
             done = done || e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && !e.key.repeat) ||
@@ -171,8 +171,9 @@ static void HoldNotice() {
 }
 
 void PortQuit() {
-    if (!PortSramQuitSync()) HoldNotice();
-    if (!PortConfigSave()) HoldNotice();
+    const int saved = PortSramQuitSync();
+    const int settingsSaved = PortConfigSave();
+    if (!saved || !settingsSaved) HoldNotice();
     const int audioOpen = PortAudioQuit();
     PortHdHudShutdown();
     // With the audio device open, the other subsystems only: the exit closes it.

@@ -478,3 +478,38 @@ void PortUiNotice(const char* text) {
         snprintf(gUi.notice, sizeof gUi.notice, "%s", text);
     gUi.noticeFrames = 120;
 }
+
+// "<file> could not be saved: <why>" by the overlay's languages.
+static constexpr const char* kUnsavedWords[LANGUAGE_COUNT] = {
+    "%s could not be saved: %s",  "%s n'a pas pu être enregistré : %s", "%s konnte nicht gespeichert werden: %s",
+    "Impossibile salvare %s: %s", "No se pudo guardar %s: %s",          "%sを保存できませんでした：%s",
+};
+
+static_assert(sizeof gUi.unsaved / sizeof gUi.unsaved[0] == PORT_UI_UNSAVED_COUNT, "one held notice a file");
+
+static bool UnsavedFile(int file) { return file >= 0 && file < PORT_UI_UNSAVED_COUNT; }
+
+void PortUiUnsavedShow(int file, const char* name, const char* why) {
+    if (!UnsavedFile(file)) return;
+    if (!why) why = "";
+    snprintf(gUi.unsaved[file], sizeof gUi.unsaved[file], kUnsavedWords[Language()], name ? name : "", why);
+    const size_t len = strlen(gUi.unsaved[file]), whyLen = strlen(why);
+    const bool last = whyLen <= len && strcmp(gUi.unsaved[file] + len - whyLen, why) == 0;
+    gUi.unsavedWhy[file] = last ? int(len - whyLen) : int(len);
+}
+
+void PortUiUnsavedClear(int file) {
+    if (UnsavedFile(file)) gUi.unsaved[file][0] = 0;
+}
+
+void PortUiUnsavedDismiss() {
+    for (int i = 0; i < PORT_UI_UNSAVED_COUNT; i++) gUi.unsaved[i][0] = 0;
+}
+
+int PortUiUnsavedShown() {
+    for (int i = 0; i < PORT_UI_UNSAVED_COUNT; i++)
+        if (gUi.unsaved[i][0]) return 1;
+    return 0;
+}
+
+const char* PortUiUnsavedText(int file) { return UnsavedFile(file) ? gUi.unsaved[file] : ""; }

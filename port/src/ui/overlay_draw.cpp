@@ -684,6 +684,49 @@ int PortUiDrawNotice(uint32_t* frame, int width, int height) {
     return used < width ? used : width;
 }
 
+// A held notice's lines: the whole on one where it fits, else the words
+// before the reason and the reason each from a line of their own.
+static int UnsavedLines(int file, int maxWidth, char (*lines)[WRAP_LINE_BYTES]) {
+    const char* text = gUi.unsaved[file];
+    const int why = gUi.unsavedWhy[file];
+    if (TextWidth(text) <= maxWidth || why <= 0 || !text[why]) return WrapText(text, maxWidth, lines);
+    char head[UNSAVED_SIZE];
+    snprintf(head, sizeof head, "%.*s", why, text);
+    int n = WrapText(head, maxWidth, lines);
+    return n + WrapText(text + why, maxWidth, lines + n);
+}
+
+// One box a held notice, stacked from the top: a light box with the dark
+// block at its left (the square on the first line), the words on lines 12
+// pixels apart and the underline below the last.
+int PortUiDrawUnsaved(uint32_t* frame, int width, int height, int maxWidth, int* usedWidth) {
+    static char sLines[2 * WRAP_LINES][WRAP_LINE_BYTES];
+    enum { X = 3, LINE = 12, GAP = 4 };
+    *usedWidth = 0;
+    Target(frame, width, height);
+    int y = 2, drawn = 0;
+    for (int file = 0; file < PORT_UI_UNSAVED_COUNT; file++) {
+        if (!gUi.unsaved[file][0]) continue;
+        int n = UnsavedLines(file, maxWidth - 26, sLines);
+        int textW = 0;
+        for (int i = 0; i < n; i++) textW = TextWidth(sLines[i]) > textW ? TextWidth(sLines[i]) : textW;
+        int w = textW + 20, bottom = y + LINE * (n - 1) + 11;
+        Tint(X - 3, y - 2, X + w + 2, bottom, 32, 57120);
+        Fill(X, y, X + 10, bottom - 2, COLOR_FACE);
+        Fill(X + 11, y, X + 11, bottom - 2, COLOR_BAR_EDGE);
+        Fill(X + 3, y + 3, X + 7, y + 7, COLOR_SQUARE);
+        Fill(X + 3, y + 3, X + 7, y + 3, COLOR_ACCENT);
+        Fill(X + 3, y + 3, X + 3, y + 7, COLOR_ACCENT);
+        Fill(X, bottom - 3, X + w - 1, bottom - 2, COLOR_FACE);
+        Fill(X + 1, bottom - 1, X + w, bottom - 1, COLOR_BAR_EDGE);
+        for (int i = 0; i < n; i++) DrawText(sLines[i], X + 16, y - 2 + LINE * i, COLOR_FACE, COLOR_SHADOW);
+        if (X + w + 3 > *usedWidth) *usedWidth = X + w + 3 < width ? X + w + 3 : width;
+        drawn = bottom + 1;
+        y = drawn + GAP + 2;
+    }
+    return drawn < height ? drawn : height;
+}
+
 void PortUiSetFps(float display, float logic) {
     snprintf(sFpsText, sizeof sFpsText, "%.1f FPS   %.1f Hz", double(display), double(logic));
 }

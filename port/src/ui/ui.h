@@ -15,6 +15,21 @@ int PortUiActive();
 void PortUiNotice(const char* text);
 // 1 while a notice is shown (it has frames left).
 int PortUiNoticeShown();
+// Files left unwritten each hold a notice of their own, "<name> could not be
+// saved: <why>" in the overlay's language, drawn at the game's text size
+// until a key or button is pressed or the file is written.
+enum PortUiUnsavedFile { PORT_UI_UNSAVED_BATTERY, PORT_UI_UNSAVED_SETTINGS, PORT_UI_UNSAVED_COUNT };
+void PortUiUnsavedShow(int file, const char* name, const char* why);
+// The file was written: its notice goes.
+void PortUiUnsavedClear(int file);
+// A key or button went down: every held notice goes.
+void PortUiUnsavedDismiss();
+// 1 while a held notice is shown.
+int PortUiUnsavedShown();
+// The held notices, one box each from the top, their words wrapped to boxes
+// at most `maxWidth` pixels wide, into a cleared buffer; returns the height
+// used (0 when none) and the widest box's right edge in *usedWidth.
+int PortUiDrawUnsaved(uint32_t* pixels, int width, int height, int maxWidth, int* usedWidth);
 // Offers an event to the overlay; 1 when it took it.
 int PortUiHandleEvent(const SDL_Event* e);
 // Draws the overlay, its fades, the title hint and the skip prompt into the
@@ -37,9 +52,11 @@ void PortUiSkipOwnLayer(int on);
 void PortUiForceClose();
 void PortUiHarnessToggle();
 
-// Tests: the notice text as shown, and the held-state queries of the open
-// chord (null restores SDL's keyboard and gamepad state).
+// Tests: the notice text as shown, a held notice's ("" when none), and the
+// held-state queries of the open chord (null restores SDL's keyboard and
+// gamepad state).
 const char* PortUiNoticeText();
+const char* PortUiUnsavedText(int file);
 struct PortUiHeldQuery {
     int (*key)(int keycode);
     int (*pad)(int padId, int button);

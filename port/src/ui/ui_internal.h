@@ -10,7 +10,7 @@ enum Page { PAGE_MAIN, PAGE_REMAKE, PAGE_NEW_GAME };
 
 enum WizKeyCode { WIZ_UP, WIZ_DOWN, WIZ_TOGGLE, WIZ_CONFIRM, WIZ_BACK };
 
-enum { LANGUAGE_COUNT = 6, ITEM_COUNT = 38, MODE_MAX = 64, NOTICE_SIZE = 96 };
+enum { LANGUAGE_COUNT = 6, ITEM_COUNT = 38, MODE_MAX = 64, NOTICE_SIZE = 96, UNSAVED_SIZE = 192 };
 
 // Item ids with a rule of their own.
 enum Item {
@@ -48,6 +48,8 @@ struct State {
     int ngQol;      // the one-button state when the wizard opened
     char notice[NOTICE_SIZE];
     int noticeFrames;
+    char unsaved[2][UNSAVED_SIZE];  // held notices of files left unwritten, "" when none
+    int unsavedWhy[2];              // where the reason starts in each
     int titleHintFrames;
     int harnessTick;
 };

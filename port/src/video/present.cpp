@@ -357,7 +357,7 @@ enum { NOTICE_W = 512, NOTICE_H = 14 };
 static SDL_Texture* sNoticeTex;
 static uint32_t sNoticeBuf[NOTICE_W * NOTICE_H];
 
-static void DrawNoticeLine(SDL_Renderer* r, int viewH) {
+static void DrawNoticeLine(SDL_Renderer* r, int viewH, float top) {
     memset(sNoticeBuf, 0, sizeof sNoticeBuf);
     float fps, logic;
     PortPaceRates(&fps, &logic);
@@ -373,8 +373,37 @@ static void DrawNoticeLine(SDL_Renderer* r, int viewH) {
     SDL_UpdateTexture(sNoticeTex, nullptr, sNoticeBuf, NOTICE_W * int(sizeof(uint32_t)));
     int k = viewH / 360 > 1 ? viewH / 360 : 1;
     SDL_Rect src = {0, 0, n, NOTICE_H};
-    SDL_Rect dst = {4 * k, 4 * k, n * k, NOTICE_H * k};
+    SDL_Rect dst = {4 * k, 4 * k + int(top), n * k, NOTICE_H * k};
     SDL_RenderCopy(r, sNoticeTex, &src, &dst);
+}
+
+// The held notices of files left unwritten, at the picture's own scale (to
+// the next whole one, so their pixels stay square) so that their words are
+// at least as large as the game's, wrapped to the window's width; returns the
+// height they take below the viewport's top.
+enum { UNSAVED_W = 512, UNSAVED_H = 160 };
+static SDL_Texture* sUnsavedTex;
+static uint32_t sUnsavedBuf[UNSAVED_W * UNSAVED_H];
+
+static float DrawUnsavedNotices(SDL_Renderer* r, int viewW, float pictureScale) {
+    if (!PortUiUnsavedShown()) return 0;
+    const float k = pictureScale > 1 ? std::ceil(pictureScale - 0.01f) : 1;
+    int maxW = int(float(viewW) / k) - 4;
+    maxW = maxW > UNSAVED_W ? UNSAVED_W : maxW < 120 ? 120 : maxW;
+    memset(sUnsavedBuf, 0, sizeof sUnsavedBuf);
+    int w = 0, h = PortUiDrawUnsaved(sUnsavedBuf, UNSAVED_W, UNSAVED_H, maxW, &w);
+    if (h <= 0 || w <= 0) return 0;
+    if (!sUnsavedTex) {
+        sUnsavedTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, UNSAVED_W, UNSAVED_H);
+        if (!sUnsavedTex) return 0;
+        SDL_SetTextureBlendMode(sUnsavedTex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sUnsavedTex, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(sUnsavedTex, nullptr, sUnsavedBuf, UNSAVED_W * int(sizeof(uint32_t)));
+    SDL_Rect src = {0, 0, w, h};
+    SDL_FRect dst = {2 * k, 2 * k, float(w) * k, float(h) * k};
+    SDL_RenderCopyF(r, sUnsavedTex, &src, &dst);
+    return 2 * k + float(h) * k;
 }
 
 static SDL_Texture* sOverlayTex;
@@ -670,7 +699,8 @@ void PortPresent() {
     gPortRowsSunk = 0;
     // One dark line per shown picture line.
     DrawScanlines(r, d, shownLines);
-    DrawNoticeLine(r, v.h);
+    const float pictureScale = fit ? d.w / 240.0f : d.w / float(cw);
+    DrawNoticeLine(r, v.h, DrawUnsavedNotices(r, v.w, pictureScale));
 
     SDL_RenderSetViewport(r, nullptr);
     PortRecordFrame(r, PortFrameCount());

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "frame/frame.h"
@@ -112,6 +113,41 @@ TEST(FrameEvents, NoKeyStaysHeldBehindTheOverlay) {
     EXPECT_EQ(PortInputKeys(), 0);
     PortUiForceClose();
     PortUiSetHeldQuery(nullptr);
+}
+
+// A key or button that goes down takes the held notices of unwritten files
+// away and still reaches the game; a repeat or a release leaves them.
+TEST(FrameEvents, APressTakesTheHeldNoticesAway) {
+    PortConfigReset();
+    PortInputReset();
+    SDL_Event button = {};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    struct Case {
+        const char* name;
+        std::function<void()> push;
+        bool goes;
+    } cases[] = {
+        {"key", [] { PushKey(SDLK_x); }, true},
+        {"repeat", [] { PushKey(SDLK_x, 1); }, false},
+        {"release", [] { PushKeyUp(SDLK_x); }, false},
+        {"button", [&button] { SDL_PushEvent(&button); }, true},
+    };
+    for (const Case& c : cases) {
+        PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, "tavro.sav", "Is a directory");
+        PortUiUnsavedShow(PORT_UI_UNSAVED_SETTINGS, "tavro.ini", "Is a directory");
+        c.push();
+        PortPumpEvents();
+        EXPECT_EQ(PortUiUnsavedShown(), c.goes ? 0 : 1) << c.name;
+        PushKeyUp(SDLK_x);
+        PortPumpEvents();
+    }
+    PushKey(SDLK_x);  // the game's A
+    PortPumpEvents();
+    EXPECT_EQ(PortInputKeys() & A_BUTTON, A_BUTTON);
+    PushKeyUp(SDLK_x);
+    PortPumpEvents();
+    PortUiUnsavedDismiss();
 }
 
 TEST(FrameEvents, RequestsAreServedOnlyFromTheMainLoop) {

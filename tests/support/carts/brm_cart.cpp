@@ -172,8 +172,7 @@ void PutBramble(SyntheticCart& cart) {
     PutBigFamily(cart, BRM_FAMILY_BRAMBLE, BRM_BRAMBLE_TILE_BYTES, rows);
     for (uint32_t p = 0; p < BRM_BRAMBLE_PALETTE_COUNT; p++)
         for (uint32_t i = 1; i < 16; i++)
-            cart.Put16(BrmFamilyPalette(BRM_FAMILY_BRAMBLE, p) + 2 * i,
-                       uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF));
+            cart.Put16(BrmFamilyPalette(BRM_FAMILY_BRAMBLE, p) + 2 * i, BrmBrambleCartColour(p, i));
 }
 
 void PutLures(SyntheticCart& cart) {

@@ -55,6 +55,11 @@ constexpr uint16_t kBrmBrambleCartStumpJumpFrameTime = 8;
 constexpr uint16_t kBrmLureCartFrameTime = 2;
 constexpr uint16_t kBrmPileCartHitFrames = 3;
 
+// Colour i (1-15) of Bramble's palette p (BGR555).
+constexpr uint16_t BrmBrambleCartColour(uint32_t p, uint32_t i) {
+    return uint16_t((0x3E0 * (p + 1) + 0x421 * i) & 0x7FFF);
+}
+
 void PutBrmCart(SyntheticCart& cart);
 // Bramble and the luring objects only (part of PutBrmCart).
 void PutBrmBrambleCart(SyntheticCart& cart);

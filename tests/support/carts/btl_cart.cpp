@@ -46,8 +46,7 @@ std::vector<uint8_t> StageMap() {
 std::vector<uint8_t> StagePalette(size_t bytes) {
     std::vector<uint8_t> pal(bytes);
     for (size_t i = 2; i + 1 < bytes; i += 2) {
-        const int v = int(i / 2 - 1) % 16;
-        const uint16_t c = uint16_t((16 + 3 * v) >> 3 | ((20 + 3 * v) >> 3) << 5 | ((40 + 5 * v) >> 3) << 10);
+        const uint16_t c = BattleStageColour(int(i / 2));
         pal[i] = uint8_t(c);
         pal[i + 1] = uint8_t(c >> 8);
     }

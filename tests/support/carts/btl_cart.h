@@ -7,6 +7,12 @@
 
 #include "synthetic_cart.h"
 
+// Colour k (1-16) of every stage's palette (BGR555).
+constexpr uint16_t BattleStageColour(int k) {
+    return uint16_t((16 + 3 * ((k - 1) % 16)) >> 3 | ((20 + 3 * ((k - 1) % 16)) >> 3) << 5 |
+                    ((40 + 5 * ((k - 1) % 16)) >> 3) << 10);
+}
+
 // Writes every stage row's tiles, map and palette. Throws when a stream would
 // not fit before the next asset.
 void PutBattleStages(SyntheticCart& cart);

@@ -75,7 +75,7 @@ void PutKeldanAnims(SyntheticCart& cart, uint16_t frames, uint16_t duration) {
         for (uint32_t t = 0; t < kTileBytes; t++) cart.Put8(set->tiles + t, t % 32 < 4 ? 0x22 : 0x11);
     }
     for (uint32_t palette : {KELDAN_PALETTE_ADDR, KELDAN_OTHER_SIDE_PALETTE_ADDR, KELDAN_HIT_FLASH_PALETTE_ADDR}) {
-        cart.Put16(palette + 2, 0x03E0);
-        cart.Put16(palette + 4, 0x001F);
+        cart.Put16(palette + 2, kKeldanCartColours[0]);
+        cart.Put16(palette + 4, kKeldanCartColours[1]);
     }
 }

@@ -8,6 +8,9 @@
 
 #include "synthetic_cart.h"
 
+// The actor's colours 1 and 2 (BGR555): green, and red along each tile's top row.
+constexpr uint16_t kKeldanCartColours[2] = {0x03E0, 0x001F};
+
 void PutKeldanAnims(SyntheticCart& cart, uint16_t frames = 10, uint16_t duration = 4);
 // The header address of animation `animId` of an animation table.
 uint32_t KeldanAnimHeader(const SyntheticCart& cart, uint32_t animTable, uint16_t animId);

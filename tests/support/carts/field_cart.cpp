@@ -127,7 +127,7 @@ void PutFieldCart(SyntheticCart& cart) {
             cart.Put8(kTiles + 32u * uint32_t(k) + uint32_t(b), uint8_t(clear ? 0 : colour * 0x11));
         }
     }
-    for (int c = 0; c < 64; c++) cart.Put16(kPalette + 2u * uint32_t(c), uint16_t((c * 0x0421 + 0x1234) & 0x7FFF));
+    for (int c = 0; c < 64; c++) cart.Put16(kPalette + 2u * uint32_t(c), FieldCartRoomColour(c));
     for (int w = 0; w < 13; w++) {
         for (int p = 0; p < MAP_BG3_PIECE_COUNT; p++)
             PutPiece(cart, FieldCartMap3(w), 0, p, 3, FieldCartPieceTile(3, p, w));

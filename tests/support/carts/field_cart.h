@@ -34,6 +34,9 @@ constexpr uint16_t kFieldCartBg1Filler = 0x1F;
 // its base plus 0-9.
 constexpr uint8_t kFieldCartBattleOffsetMax = 9;
 
+// Colour c (0-63) of the rooms' palette (BGR555).
+constexpr uint16_t FieldCartRoomColour(int c) { return uint16_t((c * 0x0421 + 0x1234) & 0x7FFF); }
+
 // Forms, room shapes, piece tables, room definitions, sheets, tiles, palette.
 void PutFieldCart(SyntheticCart& cart);
 // Floor 0 of the first story for generator tests: room 0 leads through its

@@ -397,16 +397,16 @@ std::vector<uint16_t> TileCanvas(const TextCanvas& c, std::vector<uint8_t>& tile
     return map;
 }
 
+const std::vector<std::string> kNoticeLines[3] = {
+    {"Notice"},
+    {"This is a test cartridge.", "Its pictures and texts are", "placeholders, not the game's."},
+    {"Saves made with it are", "test saves."}};
+
 void PutScreenArt(SyntheticCart& cart) {
     PutLanguageScreen(cart);
-    PutNotice(cart, {0x097DB0A0u, 1952, 0x0981F940u, 32, 0x0981D740u, {"Notice"}});
-    PutNotice(cart, {0x097B1D00u,
-                     20416,
-                     0x0981F0E0u,
-                     512,
-                     0x09815E40u,
-                     {"This is a test cartridge.", "Its pictures and texts are", "placeholders, not the game's."}});
-    PutNotice(cart, {0x097B6CC0u, 20416, 0x0981F2E0u, 512, 0x09816640u, {"Saves made with it are", "test saves."}});
+    PutNotice(cart, {0x097DB0A0u, 1952, 0x0981F940u, 32, 0x0981D740u, kNoticeLines[0]});
+    PutNotice(cart, {0x097B1D00u, 20416, 0x0981F0E0u, 512, 0x09815E40u, kNoticeLines[1]});
+    PutNotice(cart, {0x097B6CC0u, 20416, 0x0981F2E0u, 512, 0x09816640u, kNoticeLines[2]});
     PutTitle(cart);
     PutFileScreenCursor(cart);
     PutMessageWindowArt(cart);

@@ -26,4 +26,7 @@ struct TextCanvas {
 // bank `bank`; `tiles` grows by the new tiles.
 std::vector<uint16_t> TileCanvas(const TextCanvas& c, std::vector<uint8_t>& tiles, uint16_t firstTile, uint8_t bank);
 
+// The notices' lines: the first notice's two pages, then the second notice.
+extern const std::vector<std::string> kNoticeLines[3];
+
 void PutScreenArt(SyntheticCart& cart);

@@ -1,0 +1,69 @@
+// The shot checks that know the test cartridge's art and font (shot_checks.h);
+// apart from the rest so that the launcher's tests, which have no cartridge,
+// can share the plain measures.
+#include "btl_cart.h"
+#include "btl_keldan_cart.h"
+#include "field_cart.h"
+#include "shot_checks.h"
+#include "typeface_font.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+std::string GlyphsMissing(const Shot& s, const std::vector<uint32_t>& codes, uint32_t face) {
+    static const SyntheticCart font = [] {
+        SyntheticCart c;
+        PutTypefaceFont(c);
+        return c;
+    }();
+    std::string missing;
+    for (uint32_t code : codes)
+        if (GlyphsInPicture(font, code, s.px, s.w, s.h, face) == 0)
+            missing += (missing.empty() ? "code " : ", code ") + std::to_string(code);
+    return missing;
+}
+
+namespace {
+
+std::vector<uint32_t> ShownCartColours(int first, int last, uint16_t (*colour)(int)) {
+    std::vector<uint32_t> out;
+    for (int i = first; i <= last; i++) out.push_back(Shown(colour(i)));
+    return out;
+}
+
+uint16_t CartStageColour(int k) { return BattleStageColour(k); }
+uint16_t CartPlayerColour(int i) { return kKeldanCartColours[i]; }
+
+}  // namespace
+
+long RoomArtPixels(const Shot& s, PixelBox b) {
+    std::vector<uint32_t> colours;
+    for (int c = 0; c < 64; c++)
+        if (c % 16) colours.push_back(Shown(FieldCartRoomColour(c)));  // colour 0 of a bank is clear
+    return PixelsOf(s, b, colours);
+}
+long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 16, CartStageColour)); }
+long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(0, 1, CartPlayerColour)); }
+
+namespace {
+
+void ExpectCartArtHalfCovered(const Shot& s, long pixels, const std::string& what, const char* art) {
+    ASSERT_GT(s.w, 0) << what << ": no shot";
+    EXPECT_GE(pixels, long(s.px.size()) / 2)
+        << what << ": " << pixels << " of the shot's " << s.px.size() << " pixels show " << art;
+}
+
+}  // namespace
+
+void ExpectRoomShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, RoomArtPixels(s, kWholeShot), what, "the room's tiles");
+}
+
+void ExpectBattleShows(const Shot& s, const std::string& what) {
+    ExpectCartArtHalfCovered(s, StagePixels(s, kWholeShot), what, "the stage");
+    if (s.w) {
+        EXPECT_GE(BattlePlayerPixels(s, kWholeShot), 256) << what << ": the player's figure";
+    }
+}
