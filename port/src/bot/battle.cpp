@@ -32,12 +32,11 @@ constexpr uint32_t kTapPeriod = 8, kTapFrames = 3;
 constexpr int kLevelUpSleightRow = 2;
 // Hit points come first: a sleight is taken once their maximum is this high.
 constexpr int kSleightAfterHp = 215;
-// The weapon's sleight: the stock's sum, and how near in line a body stands
+// The weapon's sleight: the stock's sum 10-15, the first card and the first
+// two leaving a third that fits among the common values (the first card of a
+// played stock is lost for the battle); and how near in line a body stands
 // for it.
-constexpr int kSleightLow = 10, kSleightHigh = 15;
-// The first card and the first two leave a third that fits among the common
-// values (the first card of a played stock is lost for the battle).
-constexpr int kSleightFirstLow = 3, kSleightPairLow = 7, kSleightPairHigh = 12;
+constexpr PortBot::StockSums kSleightSums{3, 7, 12, 10, 15};
 constexpr int kSleightReachX = 80, kSleightReachY = 16;
 
 
@@ -131,16 +130,10 @@ uint16_t TurnToCard(const Ctx& c) { return c.v.nextValue >= 0 ? TurnNext(c) : Tu
 // and plays them together as that sleight
 // once a body stands in line with the player, turned toward it: a person
 // reaches groups with it.
-bool StockFits(const PortBotBattle& v) {
-    if (v.ringCard != PORT_BOT_RING_CARD || !v.ringAttack || v.stockCount >= 3) return false;
-    const int sum = v.stockValue + v.ringValue;
-    switch (v.stockCount) {
-        case 0: return v.ringValue >= kSleightFirstLow;
-        case 1: return sum >= kSleightPairLow && sum <= kSleightPairHigh;
-        default: return sum >= kSleightLow && sum <= kSleightHigh;
-    }
+bool RingFitsStock(const PortBotBattle& v) {
+    return v.ringCard == PORT_BOT_RING_CARD && v.ringAttack && PortBot::StockFits(v, v.ringValue, kSleightSums);
 }
-bool GaugeStock(const Ctx& c) { return c.v.gauge && c.v.weaponSleight && StockFits(c.v); }
+bool GaugeStock(const Ctx& c) { return c.v.gauge && c.v.weaponSleight && RingFitsStock(c.v); }
 bool GaugeStockReady(const Ctx& c) {
     return c.v.gauge && c.v.stockCount == 3 && c.v.hasTarget && Abs(c.v.dx) <= kSleightReachX &&
            Abs(c.v.dy) <= kSleightReachY;

@@ -198,12 +198,6 @@ constexpr FightRow kSlideDodgeRows[] = {
      }},
 };
 
-// What a stock's cards may add up to: the first card at least, the first
-// two and all three from low to high.
-struct StockSums {
-    int firstLow, pairLow, pairHigh, low, high;
-};
-
 // The sleight of three weapon cards of one kind adding up to 20-23 blasts
 // all round the player, reaching the dragon's head from the spot it is
 // fought from wherever the head rests. When the deck holds three such cards,
@@ -214,16 +208,6 @@ struct StockSums {
 // its card is answered with the stock when one is full.
 constexpr StockSums kBlastSums{6, 13, 18, 20, 23};
 
-// The card of `value` fits the stock with the sums of `s`.
-bool StockFits(const PortBotBattle& v, int value, const StockSums& s) {
-    const int sum = v.stockValue + value;
-    switch (v.stockCount) {
-        case 0: return value >= s.firstLow;
-        case 1: return sum >= s.pairLow && sum <= s.pairHigh;
-        case 2: return sum >= s.low && sum <= s.high;
-        default: return false;
-    }
-}
 // The selected card joins the stock: a weapon card of the stock's kind whose value fits.
 bool RingJoins(const PortBotBattle& v, const StockSums& s) {
     return v.ringCard == PORT_BOT_RING_CARD && v.ringKind >= 0 && (v.stockCount == 0 || v.ringKind == v.stockKind) &&

@@ -11,6 +11,7 @@
 // owned by the file of that rule.
 #include <cstdint>
 
+#include "port/bot.h"
 #include "port/bot_query.h"
 #include "port/game.h"
 
@@ -176,6 +177,27 @@ extern BotBramble gBotBramble;
 void BrambleLeft();
 
 inline int Abs(int v) { return v < 0 ? -v : v; }
+
+struct Pos {  // the game's FldPos
+    int32_t x, y, z, ground;
+};
+inline const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+
+// What a stock's cards may add up to: the first card at least, the first
+// two and all three from low to high.
+struct StockSums {
+    int firstLow, pairLow, pairHigh, low, high;
+};
+// The card of `value` fits the stock (its count and sum so far) by `s`.
+inline bool StockFits(const PortBotBattle& v, int value, const StockSums& s) {
+    const int sum = v.stockValue + value;
+    switch (v.stockCount) {
+        case 0: return value >= s.firstLow;
+        case 1: return sum >= s.pairLow && sum <= s.pairHigh;
+        case 2: return sum >= s.low && sum <= s.high;
+        default: return false;
+    }
+}
 
 // The game's status (its -1s where it has none; field.cpp).
 PortBotStatus GameStatus();

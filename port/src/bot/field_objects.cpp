@@ -6,13 +6,11 @@
 #include "port/frame.h"
 
 namespace {
-struct Pos {  // the game's FldPos
-    int32_t x, y, z, ground;
-};
 PortBotRecords sBot;
 }  // namespace
 
-static const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+using PortBot::AsPos;
+using PortBot::Pos;
 
 void PortBotStrikeable(const FldPos* pos) { PortBotStrikeableAt(PortFrameCount(), pos); }
 

@@ -16,11 +16,6 @@ constexpr int kHeldFrames = 16;
 constexpr uint16_t kDoorOut[4] = {KEY_UP | KEY_RIGHT, KEY_DOWN | KEY_LEFT, KEY_DOWN | KEY_RIGHT, KEY_UP | KEY_LEFT};
 constexpr int kDoorOutX[4] = {1, -1, 1, -1}, kDoorOutY[4] = {-1, 1, 1, -1};
 
-struct Pos {  // the game's FldPos
-    int32_t x, y, z, ground;
-};
-inline const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
-
 inline int TargetHash(int x, int y) { return (x * 31 + y) & 63; }
 inline bool Every300(uint32_t frame) { return frame % 300 == 0; }
 
