@@ -261,7 +261,10 @@ uint16_t PortBotKeys(uint32_t frame) {
     // way back: the story may have changed the room's doors meanwhile. The
     // floor last stood on is forgotten: the way back (a game continued) may
     // place the player lower, which is no fall.
-    if (strcmp(mode, "Mode_MapFld") != 0) gBotDoor.targetSide = gBotFalls.fallRoom = -1;
+    if (strcmp(mode, "Mode_MapFld") != 0) {
+        LeaveDoor();
+        gBotFalls.fallRoom = -1;
+    }
     if (uint16_t keys = 0; OtherModeKeys(frame, mode, &keys)) return keys;
     return FieldKeys(frame, mode);
 }

@@ -158,8 +158,7 @@ bool LevelHuntStarts(const Frame& f) {
     const int unseen = PortBot::LevelLeaveSide(Floor(), int(s.floor), f.field.room);
     if (unseen >= 0 && !(gBotDoor.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
-        gBotDoor.targetSide = unseen;
-        gBotDoor.goalKind = PortBot::GOAL_UNEXPLORED + 1;
+        AimAtDoor(unseen, PortBot::GOAL_UNEXPLORED + 1);
         return false;
     }
     for (int i = 0; i < 4; i++) {
@@ -168,81 +167,13 @@ bool LevelHuntStarts(const Frame& f) {
         if (side != gBotDoor.targetSide && d.room < PORT_BOT_ROOMS &&
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED)) ==
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) {
-            gBotDoor.targetSide = side;
-            gBotDoor.goalKind = 2;
+            AimAtDoor(side, PortBot::GOAL_UNEXPLORED + 1);
             return false;
         }
     }
     return false;
 }
 namespace {
-
-// While a door waits for cards: the room's enemies hunted,
-// else an open door struck again to make its room anew (one log line each).
-bool CardsSupply(Frame& f, uint16_t* keys) {
-    const PortBotField& fl = f.field;
-    const PortBotFloor& floor = Floor();
-    const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, gBotSupply.cardsHuntOver, -1, gBotDoorTries.roomCards};
-    int elsewhere = -1;
-    if (v.doorWaits) {
-        v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
-        // (Not on a new room's first frame, whose door records are the last room's.)
-        if (DoorsAreTheRooms(fl)) {
-            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
-            if (v.elsewhereSide < 0)
-                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
-        }
-    }
-    const char* why = "";
-    const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
-    if (choice == PortBot::CARDS_HUNT) {
-        if (gBotSupply.cardsHunt++ == 0)
-            PortLog("bot: frame %u hunts for cards in room %d: %s", unsigned(f.frame), fl.room, why);
-        if (gBotSupply.cardsHunt > PortBot::kCardsHuntFrames) {
-            PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
-                    gBotSupply.cardsHunt);
-            gBotSupply.cardsHuntOver = 1;
-            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) {
-                if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
-                gBotSupply.huntGivenUp |= 1u << fl.room;
-                gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
-            }
-        }
-        gBotVisit.needCards = 0;
-        *keys = Hunt(f);
-        return true;
-    }
-    if (choice == PortBot::CARDS_REMAKE) {
-        gBotVisit.needCards = 0;
-        if (gBotSupply.remakeSide != v.remakeSide || gBotDoor.targetSide != v.remakeSide) {
-            PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
-            gBotSupply.remakeSide = v.remakeSide;
-            gBotSupply.remakeReached = 0;
-            WalkToDoorAfresh(v.remakeSide, f.pz);
-            gBotDoor.goalKind = 0;
-        }
-        *keys = SeekDoor(f);
-        return true;
-    }
-    if (gBotSupply.remakeSide >= 0) gBotSupply.remakeSide = gBotDoor.targetSide = -1;
-    if (choice == PortBot::CARDS_ELSEWHERE) {
-        gBotVisit.needCards = 0;
-        const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
-        if (gBotSupply.elsewhereSide != side || gBotDoor.targetSide != side) {
-            PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
-                    unsigned(f.frame), fl.room, why, elsewhere, side, gBotDoorTries.cards, gBotDoorTries.roomCards);
-            gBotSupply.elsewhereSide = side;
-            gBotSupply.elsewhereRoom = elsewhere;
-            WalkToDoorAfresh(side, f.pz);
-            gBotDoor.goalKind = 0;
-        }
-        *keys = SeekDoor(f);
-        return true;
-    }
-    if (gBotSupply.elsewhereSide >= 0) gBotSupply.elsewhereSide = gBotDoor.targetSide = -1;
-    return false;
-}
 
 // The way back out whose door object is known: the first door to a hall,
 // else the first open door.
@@ -362,7 +293,7 @@ bool LevelHuntKeys(Frame& f, uint16_t* keys) {
             left ? "given up" : "over, no enemy left,", gBotLevelHunt.levelFrames);
     if (left) gBotLevelHunt.levelSkip = 1;
     gBotLevelHunt.levelHunt = 0;
-    gBotDoor.targetSide = -1;  // the door chosen afresh
+    LeaveDoor();  // the door chosen afresh
     return false;
 }
 
@@ -392,8 +323,7 @@ uint16_t NeedCardsKeys(Frame& f) {
 uint16_t RoomKeys(Frame& f) {
     const PortBotField& fl = f.field;
     const PortBotStatus s = GameStatus();
-    gBotDoorTries.cards = s.cards;
-    gBotDoorTries.roomCards = s.roomCards;
+    NoteCardsHeld(s.cards, s.roomCards);
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != gBotVisit.lastRoom) NewVisit(f, s);
     WaysForRoom(fl.room);

@@ -248,6 +248,9 @@ uint16_t RoomKeys(Frame& f);
 // field_door.cpp: seeking a door.
 bool NoteStuckRoom(const Frame& f, int story, int held);
 void WalkToDoorAfresh(int side, int pz);
+void AimAtDoor(int side, int goalKind);  // the door sought and its goal (as BotDoorSeek::goalKind)
+void LeaveDoor();                        // none sought: chosen afresh
+void LeaveOutDoor(int side);             // left out for the rest of the room's visit
 bool DoorsAreTheRooms(const PortBotField& fl);
 uint16_t SeekDoor(Frame& f);
 void DoorNewVisit();  // no door chosen, none given up, for a room's visit
@@ -276,6 +279,11 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys);
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys);
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys);
 void StrikesNewVisit();  // no door's own stand, for a room's visit
+
+// card_supply.cpp: while a door waits for cards, the room's enemies hunted,
+// else a door struck to make its room anew, or another room walked to.
+bool CardsSupply(Frame& f, uint16_t* keys);
+uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy);  // at a door to make its room anew
 
 // field_card_menu.cpp: a door's card menu.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame);

@@ -259,8 +259,7 @@ bool NoteNoWay(const Frame& f, int side, bool way) {
     if (gBotNoWay.noWayRoom[room] != RoomMake(f.field))
         gBotNoWay.noWaySides[room] = 0, gBotNoWay.noWayRoom[room] = RoomMake(f.field);
     gBotNoWay.noWaySides[room] |= uint8_t(1u << side);
-    gBotDoor.skipSides |= uint8_t(1u << side);
-    gBotDoor.targetSide = -1;
+    LeaveOutDoor(side);
     PortLog(
         "bot: frame %u no way to door side %d of room %d from cell %d,%d: left out of the floor's ways while the "
         "room stays as made",
