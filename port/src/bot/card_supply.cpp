@@ -340,12 +340,12 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
             gBotSupply.cardsHuntOver = 1;
             if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) HuntGivenUp(fl.room);
         }
-        gBotVisit.needCards = 0;
+        NeedCards(false);
         *keys = Hunt(f);
         return true;
     }
     if (choice == PortBot::CARDS_REMAKE) {
-        gBotVisit.needCards = 0;
+        NeedCards(false);
         if (gBotSupply.remakeSide != v.remakeSide || gBotDoor.targetSide != v.remakeSide) {
             PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
             gBotSupply.remakeSide = v.remakeSide;
@@ -358,7 +358,7 @@ bool CardsSupply(Frame& f, uint16_t* keys) {
     }
     if (gBotSupply.remakeSide >= 0) gBotSupply.remakeSide = -1, LeaveDoor();
     if (choice == PortBot::CARDS_ELSEWHERE) {
-        gBotVisit.needCards = 0;
+        NeedCards(false);
         const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
         if (gBotSupply.elsewhereSide != side || gBotDoor.targetSide != side) {
             PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",

@@ -156,7 +156,7 @@ uint16_t MenuKeys(const PortBotField& fl, uint32_t frame) {
             // The door waits until more cards are held.
             WaitForMoreCards(fl.room, gBotDoor.targetSide);
         }
-        gBotVisit.needCards = 1;  // no card opens it: go hunting for more
+        NeedCards(true);  // no card opens it: go hunting for more
         // A lesson's menu keeps its panel on B: the sweep starts again.
         if (++gBotCardMenu.menuCancel >= kMenuCancel)
             gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = 0;

@@ -44,7 +44,6 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
     }
     if (!gBotStuckRoom.stuckSince) gBotStuckRoom.stuckSince = f.frame | 1;
     if (f.frame - gBotStuckRoom.stuckSince < PortBot::kStuckWait) return false;
-    gBotFrame.stuck = 1;
     char why[128];
     snprintf(why, sizeof why,
              afresh ? "each of its %d doors given up %d times more after they were tried afresh, nothing changed"

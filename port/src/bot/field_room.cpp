@@ -320,6 +320,22 @@ uint16_t NeedCardsKeys(Frame& f) {
 
 }  // namespace
 
+void NeedCards(bool need) { gBotVisit.needCards = need; }
+
+void VisitAfterBattle() {
+    gBotVisit.needCards = 0;
+    gBotVisit.fightBest = kFarAway;  // the field's enemies afresh
+    gBotVisit.fightSince = 0;
+}
+
+bool HallVisit(int room) {
+    gBotVisit.needCards = 0;
+    gBotVisit.needFrames = 0;
+    if (room == gBotVisit.lastRoom) return false;
+    gBotVisit.lastRoom = room;
+    return true;
+}
+
 uint16_t RoomKeys(Frame& f) {
     const PortBotField& fl = f.field;
     const PortBotStatus s = GameStatus();

@@ -216,7 +216,7 @@ constexpr int kFallNoticed = 8;
 // field.cpp: the frame.
 extern PortBotGrid gBotGrid;  // the room's cells, fetched once a frame by Grid
 extern PortBotFloor gBotFloor;
-void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);
+void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);  // the walk ended, with its line
 const PortBotGrid& Grid(Frame& f);
 const PortBotFloor& Floor();
 
@@ -236,14 +236,21 @@ bool SteerLeap(Frame& f, uint16_t* keys);
 // field_hall.cpp: the halls.
 uint16_t SaveMenuKeys(const Frame& f);
 uint16_t HallKeys(Frame& f);
-void SaveNewVisit();  // the save point afresh for a room's visit
-void HallLeft();      // out of the hall: its targets afresh next time
+void SaveNewVisit();    // the save point afresh for a room's visit
+void SaveMenuClosed();  // its frames counted afresh
+void HallLeft();        // out of the hall: its targets afresh next time
 
 // field_room.cpp: a room's rules.
 bool IsDoorPoint(const PortBotRecords* rec, const PortBotPoint& p);
 uint16_t Hunt(Frame& f);
 bool LevelHuntStarts(const Frame& f);
 uint16_t RoomKeys(Frame& f);
+// The visit's hunt for cards no card menu found, begun or over; after a
+// battle, that hunt over and the field's enemies afresh; a hall's frame
+// (no hunt), true in a new visit.
+void NeedCards(bool need);
+void VisitAfterBattle();
+bool HallVisit(int room);
 
 // field_door.cpp: seeking a door.
 bool NoteStuckRoom(const Frame& f, int story, int held);
