@@ -103,6 +103,7 @@ struct BotStuckRoom {
     uint32_t stuckSince = 0;
 };
 extern BotStuckRoom gBotStuckRoom;
+void RoomDoorsAfresh(int room);  // the room's doors were all tried afresh: its give-ups counted anew
 
 // The doors tried over the floor (door_choice.cpp).
 struct BotDoorTries {
@@ -260,6 +261,7 @@ int EventDoorCount(const PortBotFloor& f);
 void NoteDoorTried(const PortBotFloor& f, int room, int side);
 // A door whose card menu found no card: left until more cards than now are held.
 void WaitForMoreCards(int room, int side);
+void CardWaitsAfresh();  // no door waits for cards
 // The map cards held this frame, and of them room cards (-1 not known).
 void NoteCardsHeld(int cards, int roomCards);
 // The doors tried, the cards they wait for, afresh on a new floor.

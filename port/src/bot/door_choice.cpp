@@ -95,6 +95,8 @@ void NoteDoorTried(const PortBotFloor& f, int room, int side) {
             gBotDoorTries.eventTried[i]++;
 }
 
+void CardWaitsAfresh() { memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait); }
+
 void WaitForMoreCards(int room, int side) {
     if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
     gBotDoorTries.cardWait[room][side] = uint8_t(gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
@@ -226,8 +228,7 @@ int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
     }
     if (freed) {
         PortLog("bot: frame %u no door of room %d left to try: %d given up tried afresh", unsigned(frame), room, freed);
-        gBotStuckRoom.afresh[room] = 1;
-        memset(gBotStuckRoom.giveUps[room], 0, sizeof gBotStuckRoom.giveUps[room]);
+        RoomDoorsAfresh(room);
     }
     return freed;
 }

@@ -138,7 +138,7 @@ bool OtherModeKeys(uint32_t frame, const char* mode, uint16_t* keys) {
         g->botBattle(&view);
         if (view.inBattle) {
             VisitAfterBattle();
-            gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
+            StuckCountAfresh();  // something changed
             if (view.boss) PortBot::NoteBossBattle(Floor(), int(GameStatus().floor));
             *keys = PortBotBattleKeys(frame, view);
             return true;
@@ -261,7 +261,7 @@ uint16_t PortBotKeys(uint32_t frame) {
     // place the player lower, which is no fall.
     if (strcmp(mode, "Mode_MapFld") != 0) {
         LeaveDoor();
-        gBotFalls.fallRoom = -1;
+        ForgetGround();
     }
     if (uint16_t keys = 0; OtherModeKeys(frame, mode, &keys)) return keys;
     return FieldKeys(frame, mode);

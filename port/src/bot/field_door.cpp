@@ -80,6 +80,13 @@ void GiveUpDoor(const Frame& f, int side) {
 
 // The door to walk to from here (-1 none): how near it came and how the
 // walk was held counted from now.
+void StuckCountAfresh() { gBotStuckRoom.progressStory = -1; }
+
+void RoomDoorsAfresh(int room) {
+    gBotStuckRoom.afresh[room] = 1;
+    memset(gBotStuckRoom.giveUps[room], 0, sizeof gBotStuckRoom.giveUps[room]);
+}
+
 void AimAtDoor(int side, int goalKind) {
     gBotDoor.targetSide = side;
     gBotDoor.goalKind = goalKind;
@@ -151,7 +158,7 @@ int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
         for (uint8_t w : room) waits = waits || w;
     if (!waits) return side;
     PortLog("bot: doors waiting for cards tried again");
-    memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+    CardWaitsAfresh();
     return ChooseDoorWithout(fl, gBotDoor.skipSides);
 }
 
@@ -386,6 +393,26 @@ bool DoorReachKeys(Frame& f, const DoorAim& a, uint16_t* keys) {
         *keys = f.frame % 12 < 2 ? KEY_A | aim : aim;
     }
     return true;
+}
+
+// Turns through the eight directions while the player gets no nearer.
+uint16_t Detour(Frame& f, int dx, int dy, int dist) {
+    int order[8];
+    PortBot::DetourOrder(dx, dy, order);
+    if (dist < gBotDoor.bestDist - 2) {
+        gBotDoor.bestDist = dist;
+        gBotDoor.noProgress = 0;
+        if (gBotDoor.detour > 0) gBotDoor.detour--;
+        return PortBot::DetourKeys(order[gBotDoor.detour]);
+    }
+    const int before = gBotDoor.noProgress++;
+    if (gBotDoor.noProgress % 24 == 0) {
+        gBotDoor.detour = (gBotDoor.detour + 1) % 8;
+        gBotDoor.bestDist = dist;
+    }
+    uint16_t keys = PortBot::DetourKeys(order[gBotDoor.detour]);
+    if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
+    return keys;
 }
 
 // The way's next step, while it brings the player nearer (each climb

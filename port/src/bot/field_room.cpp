@@ -69,12 +69,12 @@ uint16_t Hunt(Frame& f) {
     for (int i = 0; i < n; i++) {
         const PortBotPoint& p = list[i];
         const bool door = IsDoorPoint(rec, p);
-        if (door || gBotStrikes.struck[TargetHash(p.x, p.y)] > 5) continue;
+        if (door || ThingLeft(p.x, p.y)) continue;
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
         if (!target || d < targetDist) target = &p, targetDist = d;
     }
     if (!target) {
-        if (frame % 3000 == 0) memset(gBotStrikes.struck, 0, sizeof gBotStrikes.struck);
+        if (frame % 3000 == 0) ThingsAfresh();
         return kWander[(frame / 90) % 4];
     }
     const int h = TargetHash(target->x, target->y);
@@ -84,7 +84,7 @@ uint16_t Hunt(Frame& f) {
     if (Abs(dx) <= 15 && Abs(dy) <= 11) {
         const uint32_t r = frame % 10;
         if (r == 0) {
-            if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
+            ThingStruck(h);
             return Toward(dx, dy, 0);
         }
         if (r == 1 && fl.attackActive)
@@ -93,10 +93,7 @@ uint16_t Hunt(Frame& f) {
         if (r <= 5) return Toward(dx, dy, 0);
         return r <= 8 ? KEY_A : 0;
     }
-    if (++gBotStrikes.reach[h] >= 601) {  // too long on the way: give the target up
-        gBotStrikes.reach[h] = 0;
-        gBotStrikes.struck[h] = 6;
-    }
+    ThingApproached(h);  // too long on the way: the target left
     return WalkTo(f, target->x, target->y, target->z);
 }
 namespace {
@@ -208,9 +205,7 @@ void NewVisit(const Frame& f, const PortBotStatus& s) {
     const int room = f.field.room;
     PortBot::NoteRoomWalk(Floor(), gBotVisit.lastRoom, room, StoryMark(s), f.frame);
     gBotVisit.lastRoom = room;
-    if (int(s.floor) != gBotFalls.fallFloor) {
-        gBotFalls.fallFloor = int(s.floor);
-        WaysNewFloor();
+    if (WaysForFloor(int(s.floor))) {
         DoorTriesNewFloor();
         SupplyNewFloor();
     }

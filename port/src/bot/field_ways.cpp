@@ -329,13 +329,18 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
     }
     return path;
 }
-void WaysNewFloor() {
+bool WaysForFloor(int floor) {
+    if (floor == gBotFalls.fallFloor) return false;
+    gBotFalls.fallFloor = floor;
     memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
     memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
     memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
     memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
     memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
+    return true;
 }
+
+void ForgetGround() { gBotFalls.fallRoom = -1; }
 
 void WaysNewVisit() {
     gBotFalls.fallsWalkedAgain = false;
