@@ -93,7 +93,7 @@ struct BotHall {
 };
 extern BotHall gBotHall;
 
-// The save point and its menu (field_hall.cpp, the room's walk to it in field_room.cpp).
+// The save point and its menu (field_hall.cpp).
 struct BotSave {
     int saveUsed = 0;        // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;      // frames spent going to the save point in this visit
@@ -232,8 +232,9 @@ bool HungKeys(const Frame& f, uint16_t* keys);
 bool WedgedKeys(const Frame& f, uint16_t* keys);
 bool SteerLeap(Frame& f, uint16_t* keys);
 
-// field_hall.cpp: the halls.
+// field_hall.cpp: the halls, the save point and its menu.
 uint16_t SaveMenuKeys(const Frame& f);
+bool SavePointKeys(Frame& f, uint16_t* keys);  // a room's save point walked to and talked to
 uint16_t HallKeys(Frame& f);
 void SaveNewVisit();    // the save point afresh for a room's visit
 void SaveMenuClosed();  // its frames counted afresh
