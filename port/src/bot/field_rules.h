@@ -289,9 +289,9 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys);
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys);
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys);
 void StrikesNewVisit();  // no door's own stand, for a room's visit
-// Things struck (a door never is), by TargetHash: each struck up to
-// kThingStrikes times, and left once approached longer than
-// kThingApproachFrames; all struck afresh.
+// Things struck (a door never is), by TargetHash: each left once struck
+// more than kThingStrikes times or approached longer than
+// kThingApproachFrames; all of them struck afresh.
 constexpr int kThingStrikes = 5, kThingApproachFrames = 600;
 bool ThingLeft(int x, int y);
 void ThingStruck(int h);
