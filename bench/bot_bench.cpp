@@ -2,13 +2,16 @@
 // cells): a door sought across the whole room, the room's cells fetched and
 // a search begun afresh every frame (its budget of cells spent, the rest
 // left to the next frames), a frame that goes on with a search, and one
-// that follows a path found. Goal: under 50 µs a frame. The whole search in
-// one go, twice (the most the search costs unspread), for comparison.
+// whose search is over (the door is shut in: no way, nor up a wall by its
+// ledge, that search's answer kept). Goal: under 50 µs a frame, under 10 µs
+// once the way is known. The whole search in one go, twice (the most the
+// search costs unspread), for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
 #include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/game.h"
 
 namespace {
@@ -60,8 +63,10 @@ void SeekAcrossTheRoom() {
 }
 
 uint32_t NextFrame(uint32_t* frame) {
-    if (*frame % 150 == 0) ++*frame;                                     // not the log frames
-    gPortBot.noProgress = gPortBot.doorSince = gPortBot.doorFrames = 0;  // never give the door up
+    if (*frame % 150 == 0) ++*frame;  // not the log frames
+    PortBot::gBotDoor.noProgress = PortBot::gBotDoor.doorSince = PortBot::gBotDoor.doorFrames =
+        0;                              // never give the door up
+    PortBot::gBotFrame.stillSince = 0;  // nor stop for a road standing still
     return (*frame)++;
 }
 

@@ -79,7 +79,7 @@ static void PickUpFromField(PrizeCardWork* w, Task* task) {
 static u8 FieldPrizeCard_1(void* work, Task* task) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     if (IsFieldPrizeCardInterrupted()) return 0;
-    PortBotPrize(w->posX, w->posY, w->groundZ);
+    PortBotPrize(w->posX >> 8, w->posY >> 8, w->groundZ >> 8);
     w->vz += PRIZE_GRAVITY;
     w->posZ += w->vz;
     const s32 oldX = w->posX, oldY = w->posY;

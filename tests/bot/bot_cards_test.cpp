@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/game.h"
 
 namespace {
@@ -84,41 +85,41 @@ struct BotCards : testing::Test {
 
 TEST_F(BotCards, TheStoryDoorWaitsUntilMoreCardsAreHeld) {
     const PortBotFloor f = CardsFloor();
-    gPortBot.cards = 3;
+    gBotDoorTries.cards = 3;
     EXPECT_EQ(StoryDoorWaits(f), 0) << "never cancelled";
     EXPECT_EQ(DoorWaits(f), 0);
-    gPortBot.cardWait[0][2] = 4;
+    gBotDoorTries.cardWait[0][2] = 4;
     EXPECT_EQ(StoryDoorWaits(f), 0);
     EXPECT_EQ(DoorWaits(f), 1) << "a door on the way waits";
-    gPortBot.cardWait[0][2] = 0;
-    gPortBot.cardWait[2][0] = 4;
+    gBotDoorTries.cardWait[0][2] = 0;
+    gBotDoorTries.cardWait[2][0] = 4;
     EXPECT_EQ(StoryDoorWaits(f), 1);
-    gPortBot.cards = 4;
+    gBotDoorTries.cards = 4;
     EXPECT_EQ(StoryDoorWaits(f), 0) << "a card more";
-    gPortBot.cards = 3;
+    gBotDoorTries.cards = 3;
     PortBotFloor other = f;
     other.storyStepDoor = 1;  // the event room's step: its door is done
     EXPECT_EQ(StoryDoorWaits(other), 0);
     EXPECT_EQ(DoorWaits(f), 1) << "the story door waits";
     StoryDoorWaitLess(f);
-    EXPECT_EQ(gPortBot.cardWait[2][0], 3);
+    EXPECT_EQ(gBotDoorTries.cardWait[2][0], 3);
     EXPECT_EQ(StoryDoorWaits(f), 0) << "a room made anew took a card";
-    gPortBot.cardWait[2][0] = 1;
+    gBotDoorTries.cardWait[2][0] = 1;
     StoryDoorWaitLess(f);
-    EXPECT_EQ(gPortBot.cardWait[2][0], 1) << "not below one";
+    EXPECT_EQ(gBotDoorTries.cardWait[2][0], 1) << "not below one";
 }
 
 TEST_F(BotCards, TheRoomMadeAnewIsAnOpenOrdinaryRoomSeenBefore) {
     PortBotFloor f = CardsFloor();
     PortBotField fl = CardsField();
     EXPECT_EQ(RemakeSide(f, fl, 2), 3) << "room 0; the exit room and the story door are left alone";
-    gPortBot.cards = 2;
-    gPortBot.cardWait[2][3] = 3;
+    gBotDoorTries.cards = 2;
+    gBotDoorTries.cardWait[2][3] = 3;
     EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "its own card menu found no card";
-    gPortBot.cardWait[2][3] = 0;
-    gPortBot.skipSides = 1u << 3;
+    gBotDoorTries.cardWait[2][3] = 0;
+    gBotDoor.skipSides = 1u << 3;
     EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "given up in this visit";
-    gPortBot.skipSides = 0;
+    gBotDoor.skipSides = 0;
     fl.doors[3].flags = PORT_BOT_DOOR_PRESENT;
     EXPECT_EQ(RemakeSide(f, fl, 2), -1) << "a closed door is opened, not struck again";
     fl = CardsField();
@@ -136,13 +137,13 @@ TEST_F(BotCards, TheRoomMadeAnewIsAnOpenOrdinaryRoomSeenBefore) {
 TEST_F(BotCards, ADoorMadeAnewGivenUpSixTimesOnTheFloorIsLeft) {
     const PortBotFloor f = CardsFloor();
     const PortBotField fl = CardsField();
-    gPortBot.cards = 3;
+    gBotDoorTries.cards = 3;
     testing::internal::CaptureStderr();
     for (int i = 0; i < kRemakeFloorTries - 1; i++) NoteRemakeGivenUp(2, 3, 100 + i);
     EXPECT_EQ(RemakeSide(f, fl, 2), 3);
     NoteRemakeGivenUp(2, 3, 200);
     EXPECT_EQ(RemakeSide(f, fl, 2), -1);
-    gPortBot.cards = 4;
+    gBotDoorTries.cards = 4;
     EXPECT_EQ(RemakeSide(f, fl, 2), 3) << "a card more";
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 200 room 2 door side 3 left to make anew on this floor: its tries given up 6 "
@@ -173,10 +174,10 @@ TEST_F(BotCards, TheNearestRoomSeenWithEnemiesLeft) {
     f.enemiesLeft[9] = 1;
     f.enemiesLeft[5] = 0;
     EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3) << "room 9 not seen: room 1 beyond room 0";
-    gPortBot.cards = 4;
-    gPortBot.huntGivenUp = 1u << 1, gPortBot.huntGivenUpCards = 4;
+    gBotDoorTries.cards = 4;
+    gBotSupply.huntGivenUp = 1u << 1, gBotSupply.huntGivenUpCards = 4;
     EXPECT_EQ(EnemiesSide(f, 2, 0, &to), -1) << "its hunt given up";
-    gPortBot.cards = 5;
+    gBotDoorTries.cards = 5;
     EXPECT_EQ(EnemiesSide(f, 2, 0, &to), 3) << "until a card more is held";
 }
 
@@ -206,12 +207,12 @@ TEST_F(BotCards, TheNearestRoomWithADoorToMakeAnew) {
          3},
         {"a room behind it not seen", [](PortBotFloor* f) { f->roomFlags[1] = 0; }, -1},
         {"the room behind it a story room", [](PortBotFloor* f) { f->eventDoors[0].room = 1; }, -1},
-        {"waiting for cards", [](PortBotFloor*) { gPortBot.cardWait[0][0] = 9; }, -1},
+        {"waiting for cards", [](PortBotFloor*) { gBotDoorTries.cardWait[0][0] = 9; }, -1},
         {"never through a sealed door", [](PortBotFloor* f) { f->doorFlags[2][3] |= PORT_BOT_DOOR_SEALED; }, -1},
     };
     for (const Case& c : cases) {
         PortBotFloor g = f;
-        memset(gPortBot.cardWait, 0, sizeof gPortBot.cardWait);
+        memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
         c.edit(&g);
         EXPECT_EQ(RemakeElsewhereSide(g, 2, 0, &to), c.side) << c.name;
     }
@@ -273,8 +274,8 @@ TEST_F(BotCards, CardsAreWeighedAgainstTheWaitingDoor) {
         PortBotFloor f = ClimbingFloor();
         memcpy(f.roomCardsHeld, c.held, sizeof c.held);
         PortBotReset();
-        gPortBot.cards = 5;
-        gPortBot.cardWait[4][0] = 6;
+        gBotDoorTries.cards = 5;
+        gBotDoorTries.cardWait[4][0] = 6;
         EXPECT_EQ(RemakeCard(f, c.from), c.card) << c.name;
         int to = -1;
         EXPECT_EQ(RemakeElsewhereSide(f, c.from, 0, &to), c.elsewhere) << c.name;
@@ -287,7 +288,7 @@ TEST_F(BotCards, CardsAreWeighedAgainstTheWaitingDoor) {
     PortBotFloor f = ClimbingFloor();
     f.roomValue[3] = 3;
     f.roomCardsHeld[4] = 1, f.roomCardsHeld[5] = 1;
-    gPortBot.cardWait[4][0] = 6;
+    gBotDoorTries.cardWait[4][0] = 6;
     PortBotField fl{};
     fl.present = 1, fl.room = 3;
     for (int s = 0; s < 4; s++) fl.doors[s] = {f.doorFlags[3][s], 0, 0, f.links[3][s]};
@@ -302,8 +303,8 @@ TEST_F(BotCards, CardsAreWeighedAgainstTheWaitingDoor) {
     EXPECT_EQ(RemakeSide(f, fl, 3), -1) << "no card at all";
     // A story door asking for keys keeps no room card: a zero is spare.
     PortBotReset();
-    gPortBot.cards = 1;
-    gPortBot.cardWait[2][0] = 4;
+    gBotDoorTries.cards = 1;
+    gBotDoorTries.cardWait[2][0] = 4;
     PortBotFloor keys = CardsFloor();
     keys.roomCardsHeld[3] = 0;
     EXPECT_EQ(RemakeCard(keys, 2), 0);
@@ -347,19 +348,19 @@ struct BotCardsRoom : BotCards {
 // of, a 3 taken in its grid (the zero kept), and the story door waits for a
 // card less once the new room is entered.
 TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndKeepTheZero) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 4;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 4;
     sCardsRoomField.enemyCount = 1;
     sCardsRoomField.enemies[0] = {230, 40, 0};  // beyond the fight on the way
     testing::internal::CaptureStderr();
     PortBotKeys(1);
-    EXPECT_EQ(gPortBot.cardsHunt, 1);
-    EXPECT_EQ(gPortBot.remakeSide, -1);
+    EXPECT_EQ(gBotSupply.cardsHunt, 1);
+    EXPECT_EQ(gBotSupply.remakeSide, -1);
     sCardsRoomField.enemyCount = 0;
     uint32_t f = 2;
     PortBotKeys(f++);
-    EXPECT_EQ(gPortBot.remakeSide, 3);
-    EXPECT_EQ(gPortBot.targetSide, 3);
+    EXPECT_EQ(gBotSupply.remakeSide, 3);
+    EXPECT_EQ(gBotDoor.targetSide, 3);
     // Before the door, in the reach of a strike but not of a walk-out.
     sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
     bool struck = false;
@@ -382,8 +383,8 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndKeepTheZero) {
     sCardsRoomField.room = 0;
     sCardsRoomField.menuOpen = 1;  // (so that no door is chosen in the new room)
     PortBotKeys(81);
-    EXPECT_EQ(gPortBot.cardWait[2][0], 3);
-    EXPECT_EQ(gPortBot.remakeSide, -1);
+    EXPECT_EQ(gBotDoorTries.cardWait[2][0], 3);
+    EXPECT_EQ(gBotSupply.remakeSide, -1);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 1 hunts for cards in room 2: enemies in the room\n"), std::string::npos) << log;
     EXPECT_NE(log.find("bot: frame 2 room 2: a room next door to make anew by side 3, for cards\n"), std::string::npos)
@@ -395,8 +396,8 @@ TEST_F(BotCardsRoom, HuntThenStrikeAnOpenDoorAndKeepTheZero) {
 // it by a tap before each strike (never walked); facing it, they go on
 // untouched.
 TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 4;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 4;
     sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8 - 6) << 8;
     sCardsRoomField.angle = 128;  // facing down: the door lies 30 px left and 6 px below
     constexpr uint16_t kWalk = PORT_BOT_KEY_UP | PORT_BOT_KEY_LEFT | PORT_BOT_KEY_DOWN | PORT_BOT_KEY_RIGHT;
@@ -405,8 +406,8 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
     int misses = 0;
     for (; misses < 2 && f < 4000; f++) {
         EXPECT_EQ(PortBotKeys(f) & kWalk, 0) << f;
-        misses = gPortBot.remakeMisses;
-        gPortBot.skipSides = 0;  // (freed again, as in a room with no other way on)
+        misses = gBotSupply.remakeMisses;
+        gBotDoor.skipSides = 0;  // (freed again, as in a room with no other way on)
     }
     ASSERT_EQ(misses, 2);
     int taps = 0;
@@ -426,7 +427,7 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
     sCardsRoomField.room = 0;
     sCardsRoomField.menuOpen = 1;
     PortBotKeys(f++);
-    EXPECT_EQ(gPortBot.remakeMisses, 0);
+    EXPECT_EQ(gBotSupply.remakeMisses, 0);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("room 2: turns to door side 3 before each strike, 2 tries given up\n"), std::string::npos)
         << log;
@@ -435,11 +436,11 @@ TEST_F(BotCardsRoom, StrikesGivenUpTwiceFacingAcrossTurnToTheDoor) {
 // Visits too short for two tries (bounced out and back): the tries given up
 // on the floor count, and the first strike of a new visit is turned.
 TEST_F(BotCardsRoom, StrikesGivenUpOnTheFloorTurnToTheDoorInANewVisit) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 4;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 4;
     sCardsRoomField.x = (0 * 32 + 16 + 30) << 8, sCardsRoomField.y = (2 * 16 + 8 - 6) << 8;
     sCardsRoomField.angle = 128;  // facing down: the door lies 30 px left
-    gPortBot.cards = 3;
+    gBotDoorTries.cards = 3;
     NoteRemakeGivenUp(2, 3, 1);
     NoteRemakeGivenUp(2, 3, 2);
     testing::internal::CaptureStderr();
@@ -457,18 +458,18 @@ TEST_F(BotCardsRoom, StrikesGivenUpOnTheFloorTurnToTheDoorInANewVisit) {
 // leaves that door for the visit (the walk there to explore is the door
 // choice's), until a card more is held.
 TEST_F(BotCardsRoom, ADoorWhoseWalkWasGivenUpIsNotMadeAnewAgainInTheVisit) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 9;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 9;
     sCardsRoomField.doors[1] = {0, 0, 0, 255};
     sCardsRoomFloor.links[2][1] = 255;
     sCardsRoomFloor.links[0][0] = 1;
     testing::internal::CaptureStderr();
     uint32_t f = 1;
     for (const uint32_t end = f + 3 * kDoorPatience; f < end; f++) PortBotKeys(f);
-    EXPECT_EQ(gPortBot.remakeSide, -1);
+    EXPECT_EQ(gBotSupply.remakeSide, -1);
     sCardsStatus.cards = 4;  // a card more: the door may be made anew again
     for (const uint32_t end = f + 2; f < end; f++) PortBotKeys(f);
-    EXPECT_EQ(gPortBot.remakeSide, 3);
+    EXPECT_EQ(gBotSupply.remakeSide, 3);
     const std::string log = testing::internal::GetCapturedStderr();
     size_t picks = 0;
     for (size_t at = log.find("make anew by side 3"); at != std::string::npos;
@@ -485,8 +486,8 @@ TEST_F(BotCardsRoom, ADoorWhoseWalkWasGivenUpIsNotMadeAnewAgainInTheVisit) {
 // room 0 is not struck to make it anew (its card menu would find no card) but
 // walked out of, on the way to room 5, whose enemies are not all fought.
 TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 9;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 9;
     sCardsStatus.cards = 4, sCardsStatus.roomCards = 0;
     sCardsRoomFloor.links[0][0] = 1;
     sCardsRoomFloor.links[0][1] = 5, sCardsRoomFloor.links[5][3] = 0;
@@ -495,8 +496,8 @@ TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
     sCardsRoomFloor.enemiesLeft[5] = 1;
     testing::internal::CaptureStderr();
     PortBotKeys(1);
-    EXPECT_EQ(gPortBot.remakeSide, -1);
-    EXPECT_EQ(gPortBot.targetSide, 3);
+    EXPECT_EQ(gBotSupply.remakeSide, -1);
+    EXPECT_EQ(gBotDoor.targetSide, 3);
     // Before the open door: walked out of (LEFT), never struck.
     sCardsRoomField.x = (0 * 32 + 16 + 6) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
     bool out = false;
@@ -515,13 +516,13 @@ TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
     sCardsRoomField.doors[1] = {0, 0, 0, 255};
     sCardsRoomField.x = (2 * 32 + 16) << 8, sCardsRoomField.y = (2 * 16 + 8) << 8;
     for (uint32_t f = 41; f < 44; f++) PortBotKeys(f);
-    EXPECT_EQ(gPortBot.elsewhereSide, -1);
+    EXPECT_EQ(gBotSupply.elsewhereSide, -1);
     sCardsStatus.cards = 5;
     PortBotKeys(44);
-    EXPECT_EQ(gPortBot.elsewhereSide, 3) << "a card more";
+    EXPECT_EQ(gBotSupply.elsewhereSide, 3) << "a card more";
     sCardsStatus.roomCards = 1;  // a room card: room 0 is made anew again
     PortBotKeys(45);
-    EXPECT_EQ(gPortBot.remakeSide, 3);
+    EXPECT_EQ(gBotSupply.remakeSide, 3);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 1 room 2: enemies left in another room, room 5, out by side 3 for cards (4 held, "
                        "0 of them room cards)\n"),
@@ -536,21 +537,21 @@ TEST_F(BotCardsRoom, KeyCardsOnlyLeaveForAnotherRoomsEnemies) {
 // for a card it would not find) and the walk ends with its stuck line within
 // the road's patience.
 TEST_F(BotCardsRoom, NoCardFitsAnyDoorAndNoEnemyIsLeftEndsTheWalk) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
     sCardsRoomFloor.eventDoors[1].keyList = 255;
     sCardsRoomFloor.roomValue[2] = 5, sCardsRoomFloor.roomValue[0] = 6;
     memset(sCardsRoomFloor.roomCardsHeld, 0, sizeof sCardsRoomFloor.roomCardsHeld);
     sCardsRoomFloor.roomCardsHeld[1] = 3, sCardsRoomFloor.roomCardsHeld[4] = 2;
     sCardsStatus.cards = sCardsStatus.roomCards = 5;
-    gPortBot.cardWait[2][0] = 6;
+    gBotDoorTries.cardWait[2][0] = 6;
     sCardsRoomField.floor = 2, sCardsRoomField.world = 3, sCardsRoomField.roomType = 12;
     sCardsRoomField.roomSeed = 2090653913u;
     testing::internal::CaptureStderr();
     uint32_t f = 1, stopped = 0;
     for (; f <= kStuckStill + 600 && !stopped; f++) {
         PortBotKeys(f);
-        ASSERT_EQ(gPortBot.remakeSide, -1) << f;
-        if (gPortBot.stuck) stopped = f;
+        ASSERT_EQ(gBotSupply.remakeSide, -1) << f;
+        if (gBotFrame.stuck) stopped = f;
     }
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(stopped, 0u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
@@ -563,16 +564,16 @@ TEST_F(BotCardsRoom, NoCardFitsAnyDoorAndNoEnemyIsLeftEndsTheWalk) {
 }
 
 TEST_F(BotCardsRoom, TheHuntForCardsIsBounded) {
-    gPortBot.lastRoom = 2, gPortBot.fallFloor = 0;
-    gPortBot.cardWait[2][0] = 4;
+    gBotVisit.lastRoom = 2, gBotFalls.fallFloor = 0;
+    gBotDoorTries.cardWait[2][0] = 4;
     sCardsRoomField.enemyCount = 1;
     sCardsRoomField.enemies[0] = {230, 40, 0};  // beyond the fight on the way
     testing::internal::CaptureStderr();
     uint32_t f = 1;
     for (; f <= uint32_t(kCardsHuntFrames) + 1; f++) PortBotKeys(f);
-    EXPECT_EQ(gPortBot.cardsHuntOver, 1);
+    EXPECT_EQ(gBotSupply.cardsHuntOver, 1);
     PortBotKeys(f);
-    EXPECT_EQ(gPortBot.remakeSide, 3) << "the room's enemies left: a room made anew";
+    EXPECT_EQ(gBotSupply.remakeSide, 3) << "the room's enemies left: a room made anew";
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("hunt for cards in room 2 given up after 2401 frames\n"), std::string::npos) << log;
 }

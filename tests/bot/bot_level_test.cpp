@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/game.h"
 
 namespace {
@@ -98,15 +99,15 @@ TEST_F(BotLevel, LostTriesAndTheBoundOfHunts) {
     NoteBossBattle(boss, 0);
     for (int i = 0; i < kLevelHuntsPerTry; i++) EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 200), LEVEL_HUNT) << i;
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 2, 0, 300), LEVEL_GO_ON) << "the hunts of this try spent";
-    EXPECT_EQ(gPortBot.levelLost, 1);
+    EXPECT_EQ(gBotLevelling.levelLost, 1);
     NoteBossBattle(boss, 0);
     EXPECT_EQ(HuntBeforeBoss(boss, 0, 9, 0, 0, 400), LEVEL_LEAVE)
         << "a second loss: hunts afresh, elsewhere with nobody here";
-    EXPECT_EQ(gPortBot.levelLost, 2);
+    EXPECT_EQ(gBotLevelling.levelLost, 2);
     // Another boss's door (the next step): nothing lost there yet.
     NoteBossBattle(boss, 0);
     EXPECT_EQ(HuntBeforeBoss(StoryFloor(4, 2), 0, 9, 2, 0, 500), LEVEL_GO_ON);
-    EXPECT_EQ(gPortBot.levelLost, 0);
+    EXPECT_EQ(gBotLevelling.levelLost, 0);
     EXPECT_EQ(HuntBeforeBoss(StoryFloor(4, 2), 1, 3, 2, 0, 600), LEVEL_HUNT) << "on floor 1 level 3 is below the mark";
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 200 hunts field enemies in room 0 before the boss's door (a try lost: level 9, "
@@ -135,7 +136,7 @@ TEST_F(BotLevel, AStoryDoorThatLedToABossBattleIsABossDoor) {
     EXPECT_EQ(BossDoorAhead(story, 5), 1);
     EXPECT_EQ(BossDoorAhead(story, 6), 0) << "the same step of another floor";
     EXPECT_EQ(HuntBeforeBoss(story, 5, 25, 2, 0, 200), LEVEL_HUNT) << "the try lost";
-    EXPECT_EQ(gPortBot.levelLost, 1);
+    EXPECT_EQ(gBotLevelling.levelLost, 1);
     EXPECT_EQ(LevelLeaveSide(story, 5, 0), -1) << "the room behind the door is the boss's";
     PortBotFloor next = story;
     next.eventDoors[1].kind = 1;
@@ -198,11 +199,11 @@ TEST_F(BotLevelRoom, TheRoomIsHuntedBeforeTheBossDoorThenTheDoorIsSought) {
         ASSERT_EQ(PortBotKeys(f), PORT_BOT_KEY_RIGHT) << f;
         sLevelField.x -= int32_t(f & 1) << 8;
     }
-    EXPECT_EQ(gPortBot.levelHunt, 1);
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 1);
     sLevelField.enemyCount = 0;  // fought
     PortBotKeys(f++);
-    EXPECT_EQ(gPortBot.levelHunt, 0);
-    EXPECT_EQ(gPortBot.targetSide, 1) << "on to the boss's door";
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 0);
+    EXPECT_EQ(gBotDoor.targetSide, 1) << "on to the boss's door";
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 1 hunts field enemies in room 0 before the boss's door (level below"),
               std::string::npos)
@@ -219,14 +220,14 @@ TEST_F(BotLevelRoom, EnemiesNotYetOutAreHunted) {
     sLevelField.roomEnemiesLeft = 2;
     testing::internal::CaptureStderr();
     PortBotKeys(1);
-    EXPECT_EQ(gPortBot.levelHunt, 1);
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 1);
     PortBotKeys(2);
-    EXPECT_EQ(gPortBot.levelHunt, 1);
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 1);
     sLevelField.roomEnemiesLeft = 0;
     PortBotKeys(3);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gPortBot.levelHunt, 0);
-    EXPECT_EQ(gPortBot.targetSide, 1) << "no other door: on to the boss's";
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 0);
+    EXPECT_EQ(gBotDoor.targetSide, 1) << "no other door: on to the boss's";
     EXPECT_NE(log.find("bot: frame 3 leaves for enemies elsewhere: room 0 "), std::string::npos) << log;
 }
 
@@ -241,8 +242,8 @@ TEST_F(BotLevelRoom, AHuntIsGivenUpAfterItsBound) {
         PortBotKeys(f);
         sLevelField.x -= int32_t(f & 1) << 8;
     }
-    EXPECT_EQ(gPortBot.levelHunt, 0);
-    EXPECT_EQ(gPortBot.targetSide, 2) << "out by the open door";
+    EXPECT_EQ(gBotLevelHunt.levelHunt, 0);
+    EXPECT_EQ(gBotDoor.targetSide, 2) << "out by the open door";
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 601 levelling hunt in room 0 given up after 600 frames\n"), std::string::npos)
         << log;

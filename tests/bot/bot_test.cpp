@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/bot.h"
 #include "port/frame.h"
 #include "port/game.h"
@@ -513,14 +514,14 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
         sGame.field.messageOpen = c.message;
         sGame.field.saveMenuOpen = c.saveMenu;
         sGame.field.savePointTaught = c.taught;
-        gPortBot.lastRoom = 3;
-        gPortBot.saveUsed = c.used;
+        gBotVisit.lastRoom = 3;
+        gBotSave.saveUsed = c.used;
         sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
         MakeGrid(&sGrid, {"......", "......", "......", "......", "......", "......"});
         PortBotSavePoint(c.savePoint ? AsFld(&savePoint) : nullptr);
         uint32_t frame = c.frame;
         if (c.prize != NONE) {
-            PortBotPrize(20 << 8, 56 << 8, 4 << 8);  // walked to at (20, 56) on ground 4
+            PortBotPrize(20, 56, 4);  // walked to at (20, 56) on ground 4
             frame += PortFrameCount();
         }
         testing::internal::CaptureStderr();
@@ -563,22 +564,22 @@ TEST_F(BotTest, HuntsAndPrizesAreGivenUp) {
     sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT, 2, 5, 2};
     sGame.field.enemyCount = 1;
     sGame.field.enemies[0] = {170, 56, 0};  // the walk at it never gets there
-    gPortBot.needCards = 1;
+    gBotVisit.needCards = 1;
     testing::internal::CaptureStderr();
     uint32_t f = 1;
     for (; f <= 2400; f++) {
         SwayAtCell23(f);
         ASSERT_EQ(PortBotKeys(f), RIGHT) << f;
     }
-    EXPECT_EQ(gPortBot.needCards, 1);
+    EXPECT_EQ(gBotVisit.needCards, 1);
     PortBotKeys(f++);
-    EXPECT_EQ(gPortBot.needCards, 0) << "no way back out: given up";
+    EXPECT_EQ(gBotVisit.needCards, 0) << "no way back out: given up";
     // A prize card reported every frame, never reached.
     sGame.field.enemyCount = 0;
     uint32_t first = 0;
     for (int i = 0; i < 1000; i++, f++) {
         SwayAtCell23(f);
-        PortBotPrize(20 << 8, 56 << 8, 4 << 8);
+        PortBotPrize(20, 56, 4);
         const uint16_t keys = PortBotKeys(PortFrameCount() + 1);
         if (keys != LEFT && !first) first = uint32_t(i);
     }
@@ -646,7 +647,7 @@ TEST_F(BotTest, AHeldWalkTriesTheOtherDirections) {
     MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
     sGame.field.enemyCount = 1;
     sGame.field.enemies[0] = {170, 56, 0};
-    gPortBot.needCards = 1;  // hunting: walked at along the cells
+    gBotVisit.needCards = 1;  // hunting: walked at along the cells
     testing::internal::CaptureStderr();
     std::vector<uint16_t> keys;
     for (uint32_t f = 1; f <= 40 + 3 * 48; f++) keys.push_back(PortBotKeys(f));
@@ -754,9 +755,9 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
     sGame.field.menuOpen = 1;
     for (uint32_t f = 0; f < 700; f++) PortBotKeys(f);
-    EXPECT_EQ(gPortBot.needCards, 0);
+    EXPECT_EQ(gBotVisit.needCards, 0);
     EXPECT_EQ(PortBotKeys(720), B) << "past 700 menu frames: B on 0-1 of 30";
-    EXPECT_EQ(gPortBot.needCards, 1);
+    EXPECT_EQ(gBotVisit.needCards, 1);
     // Out of the menu, an enemy is hunted instead of a door being sought.
     sGame.field.menuOpen = 0;
     sGame.field.enemyCount = 2;
@@ -770,7 +771,7 @@ TEST_F(BotTest, AStuckCardMenuTurnsToHunting) {
     sGame.mode = "mode_battle";
     sGame.battle = {1, 0, 0, 0, 0, 0};
     PortBotKeys(727);
-    EXPECT_EQ(gPortBot.needCards, 0);
+    EXPECT_EQ(gBotVisit.needCards, 0);
 }
 
 // A door's card menu as the player sees it: a row of kinds (six to a page),
@@ -891,7 +892,7 @@ TEST_F(BotTest, TheCardMenuSweepFindsTheCardTheDoorTakes) {
         EXPECT_EQ(menu.chosenKind, c.kind) << c.name;
         EXPECT_EQ(menu.chosenValue, c.value) << c.name;
         EXPECT_EQ(menu.cancelled, c.kind < 0) << c.name;
-        EXPECT_EQ(gPortBot.needCards, c.kind < 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(gBotVisit.needCards, c.kind < 0 ? 1 : 0) << c.name;
         if (c.kind < 0)
             EXPECT_NE(log.find("card menu of room 3 cancelled"), std::string::npos) << c.name;
         else
@@ -949,11 +950,11 @@ TEST_F(BotTest, AtADoorTheStrikeCarriesTheAim) {
     PortBotDoor(1, AsFld(&door));
     sGame.field.doors[0] = {0, 0, 0, 255};
     sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 3, 1};
-    gPortBot.targetSide = -1;
+    gBotDoor.targetSide = -1;
     EXPECT_EQ(PortBotKeys(1203), DOWN | LEFT);
     PortBotDoor(1, nullptr);
     sGame.field.doors[1] = {0, 0, 0, 255};
-    gPortBot.targetSide = -1;
+    gBotDoor.targetSide = -1;
     PortBotDoor(0, AsFld(&door));
     // Its wall holds the player some 20 px short: still struck from there.
     door = {(100 << 8), (56 << 8), 0, 0};
@@ -1008,9 +1009,9 @@ TEST_F(BotTest, ADoorBesideAnotherIsStruckFacingAwayFromIt) {
         other = {c.otherX << 8, c.otherY << 8, 0, 0};
         sGame.field.x = c.px << 8;
         sGame.field.y = c.py << 8;
-        gPortBot.targetSide = -1;
+        gBotDoor.targetSide = -1;
         EXPECT_EQ(PortBotKeys(c.frame), c.keys) << c.name;
-        EXPECT_EQ(gPortBot.targetSide, 3) << c.name;
+        EXPECT_EQ(gBotDoor.targetSide, 3) << c.name;
     }
     testing::internal::GetCapturedStderr();
     PortBotDoor(1, nullptr);
@@ -1040,7 +1041,7 @@ TEST_F(BotTest, ADoorWhoseStrikesDoNotLandIsStruckFromAStandOfItsOwn) {
     uint32_t frame = 1200;
     std::vector<uint16_t> held;
     for (int i = 0; i < 240 + 1 + 16 + 15; i++) held.push_back(PortBotKeys(frame++));
-    EXPECT_EQ(gPortBot.targetSide, 0);
+    EXPECT_EQ(gBotDoor.targetSide, 0);
     EXPECT_EQ(held[0], LEFT) << "the usual rule walks to its stand";
     EXPECT_EQ(held[239], LEFT);
     EXPECT_EQ(held[241], DOWN) << "then to the stand below, struck facing up";
@@ -1055,8 +1056,8 @@ TEST_F(BotTest, ADoorWhoseStrikesDoNotLandIsStruckFromAStandOfItsOwn) {
     EXPECT_EQ(PortBotKeys(frame + 8), LEFT);
     // Four swings missing from a stand: the next; sixteen in all: given up.
     int swings = 0;
-    for (frame = 1200 + 12 * 41; frame < 1200 + 12 * 80 && gPortBot.ownSwings < kOwnStandSwings; frame++) {
-        if (gPortBot.ownSwing >= 0) at(gPortBot.ownX, gPortBot.ownY);
+    for (frame = 1200 + 12 * 41; frame < 1200 + 12 * 80 && gBotStrikes.ownSwings < kOwnStandSwings; frame++) {
+        if (gBotStrikes.ownSwing >= 0) at(gBotStrikes.ownX, gBotStrikes.ownY);
         if (PortBotKeys(frame) & A && frame % 12 == 0) swings++;
     }
     const std::string log = testing::internal::GetCapturedStderr();
@@ -1165,7 +1166,7 @@ TEST_F(BotTest, AnOpenDoorOneCellOffBelowIsDroppedToFromAbove) {
         if (c.drops) {
             EXPECT_EQ(keys, UP | RIGHT) << c.what;  // to the cell above, straight on its floor
             EXPECT_EQ(off, c.off) << c.what;
-            EXPECT_TRUE(gPortBot.wantDrop) << c.what;
+            EXPECT_TRUE(gBotWalk.wantDrop) << c.what;
         }
         PortBotDoor(2, nullptr);
     }
@@ -1181,7 +1182,7 @@ TEST_F(BotTest, AnOpenDoorOneCellOffBelowIsDroppedToFromAbove) {
     testing::internal::CaptureStderr();
     for (uint32_t frame = 1201; frame < 1201 + 1000; frame++) PortBotKeys(frame);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gPortBot.dropToDoor, 900);
+    EXPECT_EQ(gBotDoor.dropToDoor, 900);
     EXPECT_EQ(log.find("dropped to from"), log.rfind("dropped to from")) << "one line a visit";
     PortBotDoor(2, nullptr);
 }
@@ -1216,22 +1217,22 @@ TEST_F(BotTest, SealedDoorsAreLeftAndTheDoorIsChosenAgainAfterABattle) {
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 6, 5, 2};
     testing::internal::CaptureStderr();
     PortBotKeys(1201);
-    EXPECT_EQ(gPortBot.targetSide, 2);
+    EXPECT_EQ(gBotDoor.targetSide, 2);
     sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     PortBotKeys(1202);
-    EXPECT_EQ(gPortBot.targetSide, 2) << "kept while in the room";
+    EXPECT_EQ(gBotDoor.targetSide, 2) << "kept while in the room";
     sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
     sGame.mode = "mode_battle";
     PortBotKeys(1203);
     sGame.field.doors[0].flags = PORT_BOT_DOOR_PRESENT;
     sGame.mode = "Mode_MapFld";
     PortBotKeys(1204);
-    EXPECT_EQ(gPortBot.targetSide, 0) << "chosen again after the battle";
+    EXPECT_EQ(gBotDoor.targetSide, 0) << "chosen again after the battle";
     // A target found sealed in the room (its records were the last room's
     // when it was chosen) is chosen afresh at once.
     sGame.field.doors[0].flags |= PORT_BOT_DOOR_SEALED;
     PortBotKeys(1205);
-    EXPECT_EQ(gPortBot.targetSide, 2);
+    EXPECT_EQ(gBotDoor.targetSide, 2);
     testing::internal::GetCapturedStderr();
 }
 
@@ -1398,7 +1399,7 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     EXPECT_NE(log.find("fell off cell 2,0 of room 0"), std::string::npos) << log;
     EXPECT_NE(log.find("no way to 5,0 in room 0 but over 1 cells fallen off: they are walked again"), std::string::npos)
         << log;
-    EXPECT_EQ(gPortBot.fellCount[0], 0);
+    EXPECT_EQ(gBotFalls.fellCount[0], 0);
 }
 
 // A next cell where the game finds no point to stand on (as on a sliver of
@@ -1459,7 +1460,7 @@ TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
     int side = -1;
     for (uint32_t frame = 1202; frame < 1500; frame++) {
         PortBotKeys(frame);
-        side = gPortBot.targetSide;
+        side = gBotDoor.targetSide;
     }
     std::string log = testing::internal::GetCapturedStderr();
     size_t again = 0;
@@ -1479,7 +1480,7 @@ TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
     sGame.field.roomSeed = 5;
     PortBotKeys(1500);
     PortBotKeys(1501);
-    EXPECT_EQ(gPortBot.targetSide, 0);
+    EXPECT_EQ(gBotDoor.targetSide, 0);
 
     // Back in room 0 as it was made: the door is still left out.
     sGame.field.room = 0;
@@ -1489,15 +1490,15 @@ TEST_F(BotTest, ADoorWithNoWayButOverACellNoOneStandsOnIsLeftOut) {
     sGame.field.roomSeed = 77;
     PortBotKeys(1502);
     PortBotKeys(1503);
-    gPortBot.targetSide = -1;
+    gBotDoor.targetSide = -1;
     PortBotKeys(1504);
-    EXPECT_EQ(gPortBot.targetSide, 1) << "as made before: still left out";
+    EXPECT_EQ(gBotDoor.targetSide, 1) << "as made before: still left out";
 
     // Made anew (another seed): the door is chosen again.
     sGame.field.roomSeed = 78;
-    gPortBot.targetSide = -1, gPortBot.skipSides = 0;
+    gBotDoor.targetSide = -1, gBotDoor.skipSides = 0;
     PortBotKeys(1505);
-    EXPECT_EQ(gPortBot.targetSide, 2);
+    EXPECT_EQ(gBotDoor.targetSide, 2);
 }
 
 // A ledge one row deep between a 48 px block ('3', its rims 'R' here) and a
@@ -1781,7 +1782,7 @@ TEST_F(BotTest, OnTheDoorItCameInByAStepOutIsTakenIntoTheRoom) {
         PlaceAtCell(c.cellX, 2);
         PortBotKeys(1201);
         EXPECT_EQ(PortBotKeys(1202), c.keys) << "door side " << c.underSide << " player on cell " << c.cellX;
-        EXPECT_EQ(gPortBot.targetSide, 2);
+        EXPECT_EQ(gBotDoor.targetSide, 2);
     }
     testing::internal::GetCapturedStderr();
 }
@@ -1797,11 +1798,11 @@ TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
     sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 6, 5, 9};
     testing::internal::CaptureStderr();
     PortBotKeys(1201);
-    EXPECT_EQ(gPortBot.targetSide, -1);
+    EXPECT_EQ(gBotDoor.targetSide, -1);
     sGame.field.doors[0] = {0, 0, 0, 255};
     sGame.field.doors[2].room = 2;
     PortBotKeys(1202);
-    EXPECT_EQ(gPortBot.targetSide, 2);
+    EXPECT_EQ(gBotDoor.targetSide, 2);
     testing::internal::GetCapturedStderr();
 }
 
@@ -1855,21 +1856,21 @@ TEST_F(BotTest, ASecondFlightFromAPadOntoTheSameFloorIsKept) {
     };
     testing::internal::CaptureStderr();
     fly(3, 3, 0);
-    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "a first flight";
+    EXPECT_EQ(gBotPads.padFlightCount[0], 0) << "a first flight";
     fly(0, 4, 1);
     fly(3, 3, 1);
-    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was another pad's";
+    EXPECT_EQ(gBotPads.padFlightCount[0], 0) << "the last flight was another pad's";
     frame += 400;
     fly(3, 3, 1);
-    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "the last flight was long before";
+    EXPECT_EQ(gBotPads.padFlightCount[0], 0) << "the last flight was long before";
     fly(3, 3, 1);
-    EXPECT_EQ(gPortBot.padFlightCount[0], 0) << "no door given up in the room";
-    gPortBot.triedSide[0][0] = 1;
+    EXPECT_EQ(gBotPads.padFlightCount[0], 0) << "no door given up in the room";
+    gBotDoorTries.triedSide[0][0] = 1;
     fly(3, 3, 1);
     const std::string log = testing::internal::GetCapturedStderr();
-    ASSERT_EQ(gPortBot.padFlightCount[0], 1) << log;
-    EXPECT_EQ(gPortBot.padFlights[0][0][0], 3 * 5 + 3);
-    EXPECT_EQ(gPortBot.padFlights[0][0][1], 0 * 5 + 1);
+    ASSERT_EQ(gBotPads.padFlightCount[0], 1) << log;
+    EXPECT_EQ(gBotPads.padFlights[0][0][0], 3 * 5 + 3);
+    EXPECT_EQ(gBotPads.padFlights[0][0][1], 0 * 5 + 1);
     EXPECT_NE(log.find("pad flight from cell 3,3 of room 0 landed on cell 1,0"), std::string::npos) << log;
 }
 
@@ -1950,9 +1951,9 @@ TEST_F(BotTest, AThingInTheWayToADoorGivenUpIsStruck) {
     PlaceAtCell(1, 1);
     PortBotKeys(1000);  // the room's first frame
     for (const Case& c : cases) {
-        gPortBot.triedSide[0][0] = uint8_t(c.tried);
-        gPortBot.fellMoveCount[0] = uint8_t(c.fell);
-        gPortBot.targetSide = 0;
+        gBotDoorTries.triedSide[0][0] = uint8_t(c.tried);
+        gBotFalls.fellMoveCount[0] = uint8_t(c.fell);
+        gBotDoor.targetSide = 0;
         sGame.field.x = c.playerX << 8, sGame.field.y = 24 << 8;
         GameFldPos thing{c.thingX << 8, c.thingY << 8, c.thingZ << 8, 0};
         PortBotStrikeableAt(c.frame - 1, AsFld(c.thingX == 60 ? &other : &thing));
@@ -1976,8 +1977,8 @@ TEST_F(BotTest, AThingInTheWayThatHoldsThePlayerOffIsStruckFromThereOrLeft) {
     testing::internal::CaptureStderr();
     PlaceAtCell(1, 1);
     PortBotKeys(1000);  // the room's first frame
-    gPortBot.triedSide[0][0] = 1;
-    gPortBot.fellMoveCount[0] = 1;
+    gBotDoorTries.triedSide[0][0] = 1;
+    gBotFalls.fellMoveCount[0] = 1;
     sGame.field.x = 100 << 8, sGame.field.y = 24 << 8;
     struct Case {
         int thingX;
@@ -1988,8 +1989,8 @@ TEST_F(BotTest, AThingInTheWayThatHoldsThePlayerOffIsStruckFromThereOrLeft) {
         uint32_t firstA = 0, frame = 1001;
         int strikes = 0;
         for (; frame < 1001 + 700; frame++) {
-            gPortBot.targetSide = 0;
-            gPortBot.doorSince = 0;  // the door's own clock left out
+            gBotDoor.targetSide = 0;
+            gBotDoor.doorSince = 0;  // the door's own clock left out
             PortBotStrikeableAt(frame - 1, AsFld(&thing));
             const uint16_t keys = PortBotKeys(frame);
             if ((keys & A) && !firstA) firstA = frame;
@@ -1997,7 +1998,7 @@ TEST_F(BotTest, AThingInTheWayThatHoldsThePlayerOffIsStruckFromThereOrLeft) {
         }
         EXPECT_EQ(firstA, c.strikeFrom) << c.thingX;
         EXPECT_EQ(strikes, c.strikeFrom ? 6 : 0) << c.thingX;
-        EXPECT_EQ(gPortBot.struck[(c.thingX * 31 + 24) & 63], 6) << c.thingX;
+        EXPECT_EQ(gBotStrikes.struck[(c.thingX * 31 + 24) & 63], 6) << c.thingX;
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("strikes the thing at 117,24 in the way to room 0 door side 0"), std::string::npos) << log;
@@ -2010,7 +2011,7 @@ TEST_F(BotTest, HuntingStrikesObjectsThenWanders) {
     InRoom(3);
     PlaceAtCell(2, 3);  // (80, 56)
     MakeGrid(&sGrid, {"........", "........", "........", "........", "........", "........"});
-    gPortBot.needCards = 1;
+    gBotVisit.needCards = 1;
     GameFldPos pot{(90 << 8), (60 << 8), 0, 0};
     GameFldPos door{(84 << 8), (58 << 8), 0, 0};  // nearer, but a door is never struck
     PortBotDoor(0, AsFld(&door));
@@ -2140,6 +2141,30 @@ TEST(BotNextCell, ASearchSpreadOverFrames) {
     // Other cells: no way known, the search runs.
     g.cells[5].walkable = 0;
     EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), -1);
+    ForgetPaths();
+}
+
+// A whole search's kept answer holds only for the same ends, jump and
+// cells: any of them changed is searched afresh.
+TEST(BotNextCell, AKeptAnswerHoldsForTheSameEndsJumpAndCells) {
+    static PortBotGrid g;
+    ForgetPaths();
+    MakeGrid(&g, {"55", "##", "##", "##", "##", ".."});  // a wall only a ledge climb takes
+    int nx = -1, ny = -1, jump = 0, steps = 0;
+    SetJumpRise(kLedgeRise);
+    ASSERT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, &steps), 1);
+    EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << "up onto the wall top";
+    EXPECT_EQ(steps, 1);
+    SetJumpRise(0);
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "another jump";
+    SetJumpRise(kLedgeRise);
+    EXPECT_EQ(NextCellKept(g, 1, 5, 0, 0, &nx, &ny, &jump), 1) << "another start";
+    EXPECT_EQ(nx * 100 + ny * 10 + jump, 101);
+    g.cells[0].walkable = g.cells[1].walkable = 0;
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "other cells: the wall top gone";
+    g.cells[0].walkable = g.cells[1].walkable = 1;
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 1) << "as they were";
+    SetJumpRise(0);
     ForgetPaths();
 }
 
@@ -2516,19 +2541,19 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
         {"not through a side given up three times",
          [](PortBotFloor* f) {
              f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
-             gPortBot.triedSide[0][0] = 3;
+             gBotDoorTries.triedSide[0][0] = 3;
          },
          0, GOAL_UNEXPLORED, -1},
         {"a side given up twice is still a way",
          [](PortBotFloor* f) {
              f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
-             gPortBot.triedSide[0][0] = 2;
+             gBotDoorTries.triedSide[0][0] = 2;
          },
          0, GOAL_UNEXPLORED, 0},
         {"nor through one waiting for cards",
          [](PortBotFloor* f) {
              f->roomFlags[2] = PORT_BOT_ROOM_VISITED;
-             gPortBot.cardWait[0][0] = 1;
+             gBotDoorTries.cardWait[0][0] = 1;
          },
          0, GOAL_UNEXPLORED, -1},
         {"a room above 31", [](PortBotFloor*) {}, 40, GOAL_UNEXPLORED, -1},
@@ -2536,8 +2561,8 @@ TEST_F(BotTest, PathStepAndGoalsOnAFloor) {
     };
     for (const Case& c : cases) {
         PortBotFloor f = SmallFloor();
-        memset(gPortBot.triedSide, 0, sizeof gPortBot.triedSide);
-        memset(gPortBot.cardWait, 0, sizeof gPortBot.cardWait);
+        memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
+        memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
         c.edit(&f);
         EXPECT_EQ(PathStep(f, c.from, c.goal), c.side) << c.name;
     }
@@ -2588,11 +2613,11 @@ TEST_F(BotTest, ChooseDoorGoalsThenFallback) {
         PortBotFloor f = SmallFloor();
         PortBotField d = field;
         c.edit(&f, &d);
-        gPortBot.goalKind = -1;
+        gBotDoor.goalKind = -1;
         testing::internal::CaptureStderr();
         EXPECT_EQ(ChooseDoor(f, d, 0), c.side) << c.name;
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(gPortBot.goalKind, c.goalKind) << c.name;
+        EXPECT_EQ(gBotDoor.goalKind, c.goalKind) << c.name;
         EXPECT_NE(log.find("bot: room 0 side 1 link " + std::string(f.valid ? "254" : "255") + " door flags "),
                   std::string::npos)
             << c.name << "\n"
@@ -2621,17 +2646,17 @@ TEST_F(BotTest, ADoorWithoutACardWaitsForMoreCards) {
     f.eventDoorCount = 1;
     f.links[4][0] = 255;  // room 0's side 0 alone leads into room 1 that way
     testing::internal::CaptureStderr();
-    gPortBot.cards = 5;
-    gPortBot.cardWait[0][0] = 6;
+    gBotDoorTries.cards = 5;
+    gBotDoorTries.cardWait[0][0] = 6;
     EXPECT_EQ(ChooseDoor(f, field, 0), 2) << "the room unseen instead";
-    EXPECT_EQ(gPortBot.goalKind, 2);
-    gPortBot.cardWait[0][2] = 6;
+    EXPECT_EQ(gBotDoor.goalKind, 2);
+    gBotDoorTries.cardWait[0][2] = 6;
     for (uint16_t& r : f.roomFlags) r = PORT_BOT_ROOM_VISITED;
     f.exitRoom = 9;
     EXPECT_EQ(ChooseDoor(f, field, 0), 3) << "the fallback passes both";
-    gPortBot.cards = 6;
+    gBotDoorTries.cards = 6;
     EXPECT_EQ(ChooseDoor(f, field, 0), 0) << "a card more: the story door again";
-    EXPECT_EQ(gPortBot.goalKind, 1);
+    EXPECT_EQ(gBotDoor.goalKind, 1);
     testing::internal::GetCapturedStderr();
 }
 
@@ -2676,11 +2701,11 @@ TEST_F(BotTest, ARoomWhoseDoorsAreGivenUpTwiceMoreAfterTheyWereTriedAfreshEndsTh
         std::vector<uint32_t> giveUps;
         for (uint32_t f = 1; f < 20000; f++) {
             if (f == c.cardsAt) sGame.status.cards++;
-            const int side = gPortBot.targetSide;
+            const int side = gBotDoor.targetSide;
             const uint16_t keys = PortBotKeys(f);
             if (keys) lastKeys = f;
-            if (keys == 0 && gPortBot.targetSide == -1 && side >= 0) giveUps.push_back(f);
-            if (!stopped && gPortBot.stuck) stopped = f;
+            if (keys == 0 && gBotDoor.targetSide == -1 && side >= 0) giveUps.push_back(f);
+            if (!stopped && gBotFrame.stuck) stopped = f;
         }
         const std::string log = testing::internal::GetCapturedStderr();
         const size_t afresh = log.find(" left to try: ");
@@ -2747,7 +2772,7 @@ TEST_F(BotTest, ARoadOnWhichNothingChangesEndsTheWalk) {
             if (f == c.changeAt) sGame.status.level++;
             if (f % 5000 == 0) sGame.field.room = 1 + sGame.field.room % 2;
             PortBotKeys(f);
-            if (gPortBot.stuck) stopped = f;
+            if (gBotFrame.stuck) stopped = f;
         }
         const std::string log = testing::internal::GetCapturedStderr();
         if (!c.stops) {
@@ -2791,8 +2816,8 @@ TEST_F(BotTest, DoorsAreGivenUp) {
     std::vector<uint32_t> giveUps;
     std::vector<int> sides;
     for (uint32_t frame = 1; frame < 9000; frame++) {
-        const int side = gPortBot.targetSide;
-        if (PortBotKeys(frame) == 0 && gPortBot.targetSide == -1 && side >= 0) {
+        const int side = gBotDoor.targetSide;
+        if (PortBotKeys(frame) == 0 && gBotDoor.targetSide == -1 && side >= 0) {
             giveUps.push_back(frame);
             sides.push_back(side);
         }
@@ -2811,9 +2836,9 @@ TEST_F(BotTest, DoorsAreGivenUp) {
                                    " no door of room 0 left to try: 2 given up tried afresh\n");
     EXPECT_NE(afresh, std::string::npos) << log;
     EXPECT_EQ(log.find("left to try", log.find('\n', afresh)), std::string::npos) << "once";
-    EXPECT_EQ(gPortBot.triedSide[0][2], 1);
-    EXPECT_EQ(gPortBot.triedSide[0][0], 0);
-    EXPECT_EQ(gPortBot.targetSide, 0) << "the next side chosen";
+    EXPECT_EQ(gBotDoorTries.triedSide[0][2], 1);
+    EXPECT_EQ(gBotDoorTries.triedSide[0][0], 0);
+    EXPECT_EQ(gBotDoor.targetSide, 0) << "the next side chosen";
     EXPECT_NE(log.find("bot: frame 902 room 0 door side 2 given up: no nearer than 256 px for 901 frames, 902 on it\n"),
               std::string::npos)
         << log;
@@ -2840,8 +2865,8 @@ TEST_F(BotTest, WalksToAndFroBetweenTwoRoomsAreGivenUp) {
     };
     for (const Case& c : cases) {
         PortBotReset();
-        gPortBot.triedSide[1][3] = 3;  // a door given up in another room
-        gPortBot.eventTried[0] = 3;
+        gBotDoorTries.triedSide[1][3] = 3;  // a door given up in another room
+        gBotDoorTries.eventTried[0] = 3;
         testing::internal::CaptureStderr();
         int gaveUp = 0;
         for (size_t i = 1; i < c.rooms.size(); i++)
@@ -2853,10 +2878,10 @@ TEST_F(BotTest, WalksToAndFroBetweenTwoRoomsAreGivenUp) {
                   c.gaveUp)
             << c.name << "\n"
             << log;
-        EXPECT_EQ(gPortBot.triedSide[5][1], c.gaveUp ? 3 : 0) << c.name << ": the way into the dead end";
-        EXPECT_EQ(gPortBot.triedSide[10][0], 0) << c.name << ": the dead end's only door stays";
-        EXPECT_EQ(gPortBot.triedSide[1][3], c.gaveUp ? 0 : 3) << c.name;
-        EXPECT_EQ(gPortBot.eventTried[0], c.gaveUp ? 0 : 3) << c.name;
+        EXPECT_EQ(gBotDoorTries.triedSide[5][1], c.gaveUp ? 3 : 0) << c.name << ": the way into the dead end";
+        EXPECT_EQ(gBotDoorTries.triedSide[10][0], 0) << c.name << ": the dead end's only door stays";
+        EXPECT_EQ(gBotDoorTries.triedSide[1][3], c.gaveUp ? 0 : 3) << c.name;
+        EXPECT_EQ(gBotDoorTries.eventTried[0], c.gaveUp ? 0 : 3) << c.name;
     }
 }
 
@@ -2884,7 +2909,7 @@ TEST_F(BotTest, AfterAToAndFroTheOtherDoorIsTaken) {
         PlaceAtCell(3, 1);
         PortBotKeys(frame);
         if (frame % 10 != 0) continue;
-        if (room == 5) sidesIn5.push_back(gPortBot.targetSide);
+        if (room == 5) sidesIn5.push_back(gBotDoor.targetSide);
         walk++;
     }
     const std::string log = testing::internal::GetCapturedStderr();
@@ -2906,9 +2931,9 @@ TEST_F(BotTest, AnApproachThatSwingsIsGivenUp) {
         // 40 px from the door, 3 px nearer every 24th frame, 3 px back after.
         sGame.field.x = (224 - 40 + (frame % 24 == 0 ? 3 : frame % 24 == 1 ? -3 : 0)) << 8;
         sGame.field.y = 24 << 8;
-        const int side = gPortBot.targetSide;
+        const int side = gBotDoor.targetSide;
         PortBotKeys(frame);
-        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+        if (side >= 0 && gBotDoor.targetSide < 0) gaveUp = frame;
     }
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_GT(gaveUp, uint32_t(kDoorPatience));
@@ -2928,9 +2953,9 @@ TEST_F(BotTest, ADoorHasAFrameBudget) {
         // Far below the door on the screen and rising toward it, a pixel every four frames.
         sGame.field.x = 16 << 8, sGame.field.y = (24 + 1000) << 8;
         sGame.field.z = -int(frame / 4) << 8;
-        const int side = gPortBot.targetSide;
+        const int side = gBotDoor.targetSide;
         PortBotKeys(frame);
-        if (side >= 0 && gPortBot.targetSide < 0) gaveUp = frame;
+        if (side >= 0 && gBotDoor.targetSide < 0) gaveUp = frame;
     }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(gaveUp, uint32_t(kDoorBudget) + 1);
@@ -2952,7 +2977,7 @@ TEST_F(BotTest, AStoryDoorTheRoomDoesNotHoldIsLeftOut) {
     PortBotKeys(1);
     PortBotKeys(2);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(gPortBot.targetSide, 2);
+    EXPECT_EQ(gBotDoor.targetSide, 2);
 }
 
 // Another open door on the way is stepped around: walking onto it would
@@ -3026,7 +3051,7 @@ TEST_F(BotTest, StatusAndTraceLines) {
     EXPECT_EQ(count("bot: path cell "), 2) << "frames 150 and 450";
 
     // Hunting: its two lines every 300 frames, the walk line on frames 77 of 300.
-    gPortBot.needCards = 1;
+    gBotVisit.needCards = 1;
     sGame.field.roomEnemiesLeft = 2, sGame.field.roomPrizesLeft = 1, sGame.field.roomFlags = 3;
     sGame.field.enemyTasks = 3;
     sGame.field.enemyCount = 1;

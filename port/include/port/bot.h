@@ -8,7 +8,7 @@ struct FldPos;  // the game's field position: x, y, z, ground (s32, 8.8)
 void PortBotStrikeable(const FldPos* pos);
 void PortBotSavePoint(FldPos* pos);  // null: the save point went away
 // A prize card: its point on the floor's plane and the height of the floor
-// under it, 8.8 as the game keeps them (recorded in pixels).
+// under it, in pixels.
 void PortBotPrize(int x, int y, int ground);
 void PortBotStair(int angle, FldPos* pos);  // null: the stair went away
 void PortBotDoor(int side, FldPos* pos);    // null: the door went away

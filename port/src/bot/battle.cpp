@@ -10,13 +10,10 @@
 
 namespace {
 
-// clang-format off
-enum : uint16_t {
-    KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT,
-    KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
-    KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
-};
-// clang-format on
+using PortBot::Abs;
+using PortBot::BeatsCard;
+
+using namespace PortBot::Keys;
 
 // A floor this many pixels higher is jumped at; B is pressed once a cycle
 // and held long enough for a full jump.
@@ -35,15 +32,13 @@ constexpr uint32_t kTapPeriod = 8, kTapFrames = 3;
 constexpr int kLevelUpSleightRow = 2;
 // Hit points come first: a sleight is taken once their maximum is this high.
 constexpr int kSleightAfterHp = 215;
-// The weapon's sleight: the stock's sum, and how near in line a body stands
+// The weapon's sleight: the stock's sum 10-15, the first card and the first
+// two leaving a third that fits among the common values (the first card of a
+// played stock is lost for the battle); and how near in line a body stands
 // for it.
-constexpr int kSleightLow = 10, kSleightHigh = 15;
-// The first card and the first two leave a third that fits among the common
-// values (the first card of a played stock is lost for the battle).
-constexpr int kSleightFirstLow = 3, kSleightPairLow = 7, kSleightPairHigh = 12;
+constexpr PortBot::StockSums kSleightSums{3, 7, 12, 10, 15};
 constexpr int kSleightReachX = 80, kSleightReachY = 16;
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 using PortBot::Toward;
 
@@ -51,10 +46,6 @@ struct Ctx {
     uint32_t frame;
     const PortBotBattle& v;
 };
-
-// A card of value `mine` breaks (or, equal, cancels) the other side's card in
-// play: 0 beats everything, else the higher wins.
-bool Beats(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
 
 uint16_t AwayFromBody(const PortBotBattle& v) {
     if (v.hasTarget && Abs(v.dx) < kChargeRoom && Abs(v.dy) < kChargeRoom) return Toward(-v.dx, -v.dy, 0);
@@ -67,10 +58,10 @@ bool PrizeLeft(const Ctx& c) { return c.v.hasPrize && !c.v.hasTarget; }
 // body and the values of the ring's three cards. A lesson keeps its own steps.
 bool EnemyCard(const Ctx& c) { return c.v.enemyCard && c.v.boss && !c.v.tutorial; }
 bool CanBreak(const Ctx& c) {
-    return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && Beats(c.v.ringValue, c.v.enemyValue);
+    return EnemyCard(c) && c.v.ringCard == PORT_BOT_RING_CARD && BeatsCard(c.v.ringValue, c.v.enemyValue);
 }
-bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && Beats(c.v.nextValue, c.v.enemyValue); }
-bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && Beats(c.v.prevValue, c.v.enemyValue); }
+bool NextBreaks(const Ctx& c) { return EnemyCard(c) && c.v.nextValue >= 0 && BeatsCard(c.v.nextValue, c.v.enemyValue); }
+bool PrevBreaks(const Ctx& c) { return EnemyCard(c) && c.v.prevValue >= 0 && BeatsCard(c.v.prevValue, c.v.enemyValue); }
 // The reload card alone in the ring (no card left to play); not in a lesson.
 bool ReloadAlone(const Ctx& c) { return !c.v.tutorial && c.v.ringCard == PORT_BOT_RING_RELOAD && c.v.ringOthers == 0; }
 bool LessonStock(const Ctx& c) {
@@ -139,16 +130,10 @@ uint16_t TurnToCard(const Ctx& c) { return c.v.nextValue >= 0 ? TurnNext(c) : Tu
 // and plays them together as that sleight
 // once a body stands in line with the player, turned toward it: a person
 // reaches groups with it.
-bool StockFits(const PortBotBattle& v) {
-    if (v.ringCard != PORT_BOT_RING_CARD || !v.ringAttack || v.stockCount >= 3) return false;
-    const int sum = v.stockValue + v.ringValue;
-    switch (v.stockCount) {
-        case 0: return v.ringValue >= kSleightFirstLow;
-        case 1: return sum >= kSleightPairLow && sum <= kSleightPairHigh;
-        default: return sum >= kSleightLow && sum <= kSleightHigh;
-    }
+bool RingFitsStock(const PortBotBattle& v) {
+    return v.ringCard == PORT_BOT_RING_CARD && v.ringAttack && PortBot::StockFits(v, v.ringValue, kSleightSums);
 }
-bool GaugeStock(const Ctx& c) { return c.v.gauge && c.v.weaponSleight && StockFits(c.v); }
+bool GaugeStock(const Ctx& c) { return c.v.gauge && c.v.weaponSleight && RingFitsStock(c.v); }
 bool GaugeStockReady(const Ctx& c) {
     return c.v.gauge && c.v.stockCount == 3 && c.v.hasTarget && Abs(c.v.dx) <= kSleightReachX &&
            Abs(c.v.dy) <= kSleightReachY;
@@ -249,6 +234,16 @@ constexpr Rule kRules[] = {
 };
 
 }  // namespace
+
+// A card of value `mine` breaks (or, equal, cancels) the other side's card in
+// play: 0 beats everything, else the higher wins.
+bool PortBot::BeatsCard(int mine, int theirs) { return mine == 0 || (mine > 0 && mine >= theirs && theirs != 0); }
+
+bool PortBot::RingBeats(const PortBotBattle& v) {
+    return (v.ringCard == PORT_BOT_RING_CARD && BeatsCard(v.ringValue, v.enemyValue)) ||
+           (v.nextValue >= 0 && BeatsCard(v.nextValue, v.enemyValue)) ||
+           (v.prevValue >= 0 && BeatsCard(v.prevValue, v.enemyValue));
+}
 
 uint16_t PortBotBattleKeys(uint32_t frame, const PortBotBattle& seen) {
     const PortBotBattle v = PortBot::BossAim(seen);

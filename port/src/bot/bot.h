@@ -1,14 +1,17 @@
 #pragma once
 // The automatic player: a key word each platform frame that plays by simple
-// rules while TAVRO_BOT holds a non-zero number. Hall and room rules in
-// field.cpp, battle rules in battle.cpp, the picture-book world's in
-// picture_book.cpp, the cell path search in
-// room_path.cpp, the choice of a door over the floor's rooms in door_choice.cpp,
-// levelling before a boss in levelling.cpp, a boss battle's stock in bosses.cpp,
-// the card supply in card_supply.cpp, the deck's cards in deck.cpp, the records
-// of field objects in field_objects.cpp.
+// rules while TAVRO_BOT holds a non-zero number. The frame and its modes in
+// field.cpp, the hall and room rules in the field_*.cpp files (field_rules.h),
+// battle rules in battle.cpp, the bosses' rows in bosses.cpp and
+// boss_arenas.cpp, the picture-book world's in picture_book.cpp, the cell path
+// search in room_path.cpp, the choice of a door over the floor's rooms in
+// door_choice.cpp, levelling before a boss in levelling.cpp, the card supply
+// in card_supply.cpp, the deck's cards in deck.cpp, the records of field
+// objects in field_objects.cpp. Each rule's memory is a record of its own,
+// owned by the file of that rule.
 #include <cstdint>
 
+#include "port/bot.h"
 #include "port/bot_query.h"
 #include "port/game.h"
 
@@ -28,6 +31,7 @@ enum : uint16_t {
     PORT_BOT_KEY_A = 0x0001,
     PORT_BOT_KEY_B = 0x0002,
     PORT_BOT_KEY_SELECT = 0x0004,
+    PORT_BOT_KEY_START = 0x0008,
     PORT_BOT_KEY_RIGHT = 0x0010,
     PORT_BOT_KEY_LEFT = 0x0020,
     PORT_BOT_KEY_UP = 0x0040,
@@ -45,153 +49,92 @@ enum : uint16_t {
 // Rims left out a floor for want of a walk onto them.
 #define PORT_BOT_NO_WALK_RIMS 8
 
-// The player's memory; process-wide.
-struct PortBotState {
-    int enabled = -1;  // until the first frame reads TAVRO_BOT
-    int lastRoom = -1;
-    int targetSide = -1;
-    int bestDist = 0x40000000;
-    uint32_t lastLog = 0;
-    uint8_t needCards = 0;
-    int needFrames = 0;
-    int menuFrames = 0;
-    // The card menu's sweep: kinds tried, values tried in the open grid, the
-    // cursor to move on before the next A, the row's direction (1 left) and
-    // the frames B has been pressed after a sweep that opened nothing.
-    int kindTries = 0;
-    int gridTries = 0;
-    int cardMove = 0;
-    int cardLeft = 0;
-    int menuCancel = 0;
-    int cardBest = 11;        // the best fit seen in an ordinary door's grids (FitRank)
-    int cardTurned = 0;       // the sweep has reached the row's end once
-    uint16_t cardKey = 0;     // the key pressed on the period's first frame
-    uint32_t cardTried = 0;   // the kinds of the row tried in this menu, by place
-    int cardPaged = 0;        // the row is being swept again page by page
-    uint8_t struck[64] = {};  // strike attempts by target hash
-    int wayThing = -1;        // the hash of the thing in a door's way last struck (logged once)
-    uint16_t reach[64] = {};  // frames spent approaching by target hash
+
+namespace PortBot {
+
+// The keys' short names, for the rules.
+namespace Keys {
+// clang-format off
+enum : uint16_t {
+    KEY_A = PORT_BOT_KEY_A, KEY_B = PORT_BOT_KEY_B, KEY_SELECT = PORT_BOT_KEY_SELECT, KEY_START = PORT_BOT_KEY_START,
+    KEY_RIGHT = PORT_BOT_KEY_RIGHT, KEY_LEFT = PORT_BOT_KEY_LEFT, KEY_UP = PORT_BOT_KEY_UP,
+    KEY_DOWN = PORT_BOT_KEY_DOWN, KEY_R = PORT_BOT_KEY_R, KEY_L = PORT_BOT_KEY_L,
+};
+// clang-format on
+}  // namespace Keys
+using namespace Keys;
+
+// Farther than anything measured.
+constexpr int kFarAway = 0x40000000;
+
+// The rules' memories, each record owned by the file of its rule.
+
+// The door sought in the room (field_door.cpp).
+struct BotDoorSeek {
+    int targetSide = -1;  // the door's side (-1 none chosen)
+    // The nearest along the way, the frames without coming nearer, and the
+    // detour direction walked once the way brings it no nearer.
+    int bestDist = kFarAway;
     int noProgress = 0;
     int detour = 0;
     int goalKind = 0;  // 0 fallback, 1 event door, 2 unexplored room, 3 exit
     // The door clock: the nearest the player came to the target door and the
     // frames since; a door given up is left for the rest of the room's visit.
-    int doorBest = 0x40000000;
+    int doorBest = kFarAway;
     int doorSince = 0;
     int doorFrames = 0;     // frames on the target door
     uint8_t skipSides = 0;  // sides given up in this visit, by bit
+    int highest = 0;        // the highest it was on the way to the target door
+    int dropToDoor = 0;     // frames spent dropping to an open door one cell off in this visit
+    int dropCell = -1;      // the cell above that door it drops from (-1 none), and the door's side
+    int dropSide = -1;
+};
+extern BotDoorSeek gBotDoor;
+
+// Doors given up with nothing changing, after which the walk ends (field_door.cpp).
+struct BotStuckRoom {
     // Since the story, the floor, the cards held or the level last changed (or
     // a battle): the rooms whose given-up doors were all tried afresh, their
     // doors given up since; the frame every door of such a room had been
-    // given up twice again (0 none) and, once that lasted, the walk's end.
+    // given up twice again (0 none).
     uint8_t giveUps[PORT_BOT_ROOMS][4] = {};
     uint8_t afresh[PORT_BOT_ROOMS] = {};
     int progressStory = -1, progressHeld = -1;
     uint32_t stuckSince = 0;
-    int stuck = 0;
-    // The floor, story, cards and level of the last status line, and the
-    // frame they last changed.
-    uint64_t stillMark = 0;
-    uint32_t stillSince = 0;
-    int saveUsed = 0;            // the room's save menu was seen (or its point given up) in this visit
-    int saveFrames = 0;          // frames spent going to the save point in this visit
-    int saveMenuFrames = 0;      // frames the save menu has been open
-    int saveSkip = 0;            // the save point given up for this visit
-    int prizeFrames = 0;         // frames spent going to prize cards in this visit
-    int prizeSkip = 0;           // the room's prize cards given up for this visit
-    int fightBest = 0x40000000;  // the nearest a field enemy on the way came in this visit
-    int fightSince = 0;
-    int fightSkip = 0;         // the room's enemies left for this visit
-    int lastX = 0, lastY = 0;  // the player's pixel position in the last field frame
-    int lastZ = 0;             // and its height
-    int highest = 0;           // the highest it was on the way to the target door
-    int still = 0;             // field frames it has not moved
-    // Field frames the player has stood on one spot (of the floor's plane)
-    // since a solid body pushed it there, and whether the full jumps out of
-    // that spot were given up.
-    int wedged = 0;
-    int wedgeGivenUp = 0;
-    int wedgeX = -1, wedgeY = -1;
-    // In the air on one spot of the floor's plane: the times it rose again
-    // after a fast fall there, whether it fell so since, frames letting go.
-    int hungRises = 0, hungFalling = 0, hung = 0;
-    int escapeFrames = 0;  // frames left of a direction tried while held on a walk
-    int escapeTurn = 0;    // the last of the eight directions tried
-    // The hall's target (its stair, a thing to strike): the nearest the player
-    // came and the frames since; once given up, frames of wandering left.
-    int hallBest = 0x40000000;
-    int hallSince = 0;
-    int hallWander = 0;
-    // The picture-book world: frames the leave question has been open, the
-    // nearest the player came to the exit and the frames since, its place in
-    // the last frame, frames held there, the detour being walked.
-    int brmQuestionFrames = 0;
-    // An event's question: one is open, the answer chosen for it (0 yes,
-    // 1 no), and the hundred-foes battle's tries in a row on this story step.
-    bool inQuestion = false;
-    int questionAnswer = 0;
-    int retryTries = 0, retryStep = -1;
-    int brmExitBest = 0x40000000;
-    int brmExitSince = 0;
-    int brmExitGivenUp = 0;
-    int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
-    // Falls off the path: the last floor cell stood on (its room, height)
-    // and whether the path asked for a drop; the cells fallen off by room,
-    // by bit, for the rest of the floor.
-    int fallRoom = -1, groundCell = -1, groundZ = 0;
-    bool wantDrop = false;
-    bool wantJump = false;   // the path asked for a jump up a wall
-    uint16_t ledgeKeys = 0;  // that wall is climbed by its ledge: the keys held in the air (0: a plain jump)
-    // Jumps up a wall that came down short of their landing cell: the last
-    // frame's airborne mark, the cell missed and the misses in a row.
-    bool wasAirborne = false;
-    int missRoom = -1, missCell = -1, missCount = 0;
-    int highJumpRoom = -1;   // the room the high jump's search last found the way in
-    int ledgeRoom = -1;      // the room the ledge climbs' search last found the way in
-    uint32_t leapFrame = 0;  // the frame a path's step was last taken on the ground
-    int fallFloor = -1;
-    uint8_t fellFrom[PORT_BOT_ROOMS][PORT_BOT_GRID_CELLS / 8] = {};
-    uint16_t fellCount[PORT_BOT_ROOMS] = {};
-    bool fallsWalkedAgain = false;  // the cells left out were walked again in this visit
-    // Doors with no way to them from the part of their room the player
-    // stood in, by room (a bit a side), for the floor while the room stays
-    // as it was made (its seed and type); the frames of no way in a row.
-    uint8_t noWaySides[PORT_BOT_ROOMS] = {};
-    uint32_t noWayRoom[PORT_BOT_ROOMS] = {};
-    int noWayFrames = 0;
-    // The cell the path asked for from the last floor cell, and the moves
-    // (from, to) fallen off by room once their cells are walked again.
-    int groundNext = -1;
-    uint16_t fellMoves[PORT_BOT_ROOMS][PORT_BOT_FELL_MOVES][2] = {};
-    uint8_t fellMoveCount[PORT_BOT_ROOMS] = {};
-    // Pad flights seen by room (the pad cell left, the cell landed on), for
-    // the rest of the floor; the pad cell of a flight under way (-1 none)
-    // and its floor's height; the last flight's pad cell in this visit, the
-    // height it landed at and the frame.
-    uint16_t padFlights[PORT_BOT_ROOMS][PORT_BOT_PAD_FLIGHTS][2] = {};
-    uint8_t padFlightCount[PORT_BOT_ROOMS] = {};
-    int padFrom = -1, padZ = 0;
-    int padLastFrom = -1, padLastZ = 0;
-    uint32_t padLastFrame = 0;
+};
+extern BotStuckRoom gBotStuckRoom;
+void RoomDoorsAfresh(int room);  // the room's doors were all tried afresh: its give-ups counted anew
+
+// The doors tried over the floor (door_choice.cpp).
+struct BotDoorTries {
     // Doors whose card menu found no card, by room and side: left until the
     // player holds this many map cards (0: not waiting); the cards held now.
     uint8_t cardWait[PORT_BOT_ROOMS][4] = {};
     int cards = 0;
     int roomCards = -1;  // of them room cards, -1 not known
+    // Give-ups by room and side, and of the floor's event doors.
     uint8_t triedSide[PORT_BOT_ROOMS][4] = {};
     uint8_t eventTried[PORT_BOT_EVENT_DOORS] = {};
-    // Levelling before a boss: the boss's door (floor and story door; a
-    // story door once a boss battle was fought from its step), tries lost there, hunts made in this try, a boss battle
-    // since the last choice; the hunt under way and its field frames.
+    // Walks to and fro between two rooms: the last walk (from, to), the walks
+    // in a row each undoing the one before, the story's mark they began at.
+    int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
+};
+extern BotDoorTries gBotDoorTries;
+
+// Levelling before a boss (levelling.cpp).
+struct BotLevelling {
+    // The boss's door (floor and story door; a story door once a boss battle
+    // was fought from its step), tries lost there, hunts made in this try, a
+    // boss battle since the last choice.
     int levelKey = -1;
     int levelLost = 0;
     int levelHunts = 0;
     int levelFought = 0;
-    int levelHunt = 0;
-    int levelFrames = 0;
-    int levelBest = 0x40000000;  // the nearest the hunt came to an enemy, and the frames since
-    int levelSince = 0;
-    int levelSkip = 0;  // the room's enemies given up for this visit
+};
+extern BotLevelling gBotLevelling;
+
+// The card supply (card_supply.cpp).
+struct BotCardSupply {
     // The card supply: the side whose room is being made anew (-1 none), the
     // frames spent hunting for cards in this visit, and whether that is over.
     int remakeSide = -1;
@@ -202,9 +145,6 @@ struct PortBotState {
     uint8_t remakeLeft = 0;
     int remakeLeftCards = 0;
     int remakeReached = 0;
-    int dropToDoor = 0;  // frames spent dropping to an open door one cell off in this visit
-    int dropCell = -1;   // the cell above that door it drops from (-1 none), and the door's side
-    int dropSide = -1;
     int cardsHunt = 0;
     int cardsHuntOver = 0;
     // The side walked out by toward another room's enemies (-1 none), and
@@ -219,27 +159,49 @@ struct PortBotState {
     int remakeTurned = 0;  // the turn before each strike was logged in this visit
     uint32_t huntGivenUp = 0;
     int huntGivenUpCards = 0;
-    // Walks to and fro between two rooms: the last walk (from, to), the walks
-    // in a row each undoing the one before, the story's mark they began at.
-    int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
-    int shopFrames = 0;  // frames in a shop's screens since it was entered
-    // A closed door struck from a stand of its own (the usual strikes not
-    // landing): the room and side, frames within reach, swings made, swings
-    // left (held short of their stand or missing from it, by bit), the swing
-    // chosen (-1 none), its stand and the frames held on the way there.
-    int ownRoom = -1, ownSide = -1, ownFrames = 0, ownSwings = 0;
-    uint8_t ownTried = 0;
-    int ownSwing = -1, ownX = 0, ownY = 0, ownHeld = 0;
-    // Rims left out as no walk joins them, on this floor (room, cell): each once.
-    int noWalkFloor = -1, noWalkCount = 0;
-    uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
-    // A diagonal step held: its room and cells (from, to), the corner cell
-    // walked through, the frames left on it and the corner to try next.
-    int cornerRoom = -1, cornerFrom = -1, cornerTo = -1, cornerX = 0, cornerY = 0, cornerFrames = 0, cornerTurn = 0;
 };
-extern PortBotState gPortBot;
+extern BotCardSupply gBotSupply;
 
-namespace PortBot {
+// The picture-book world (picture_book.cpp).
+struct BotBramble {
+    // The picture-book world: frames the leave question has been open, the
+    // nearest the player came to the exit and the frames since, its place in
+    // the last frame, frames held there, the detour being walked.
+    int brmQuestionFrames = 0;
+    int brmExitBest = kFarAway;
+    int brmExitSince = 0;
+    int brmExitGivenUp = 0;
+    int brmLastX = 0, brmLastY = 0, brmStill = 0, brmEscape = 0, brmTurn = 0;
+};
+extern BotBramble gBotBramble;
+// Out of the picture-book world: its exit afresh on the next visit.
+void BrambleLeft();
+
+inline int Abs(int v) { return v < 0 ? -v : v; }
+
+struct Pos {  // the game's FldPos
+    int32_t x, y, z, ground;
+};
+inline const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+
+// What a stock's cards may add up to: the first card at least, the first
+// two and all three from low to high.
+struct StockSums {
+    int firstLow, pairLow, pairHigh, low, high;
+};
+// The card of `value` fits the stock (its count and sum so far) by `s`.
+inline bool StockFits(const PortBotBattle& v, int value, const StockSums& s) {
+    const int sum = v.stockValue + value;
+    switch (v.stockCount) {
+        case 0: return value >= s.firstLow;
+        case 1: return sum >= s.pairLow && sum <= s.pairHigh;
+        case 2: return sum >= s.low && sum <= s.high;
+        default: return false;
+    }
+}
+
+// The game's status (its -1s where it has none; field.cpp).
+PortBotStatus GameStatus();
 
 // Jumps: B is pressed once a cycle and held long enough for a full jump.
 constexpr uint32_t kJumpCycle = 40, kJumpHold = 24;
@@ -262,6 +224,10 @@ int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, i
 // search's result is kept (the last two), asked again it costs no search.
 int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
                    int* steps = nullptr);
+// NextCell whose answers are kept (the last four): asked again with the
+// same ends and cells (and jump) it costs no search.
+int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
+                 int* steps = nullptr);
 // The highest wall the searches' jumps climb until set again (at least the
 // first character's, which is also the default).
 void SetJumpRise(int pixels);
@@ -287,6 +253,19 @@ void ForgetPaths();
 void DetourOrder(int dx, int dy, int order[8]);
 uint16_t DetourKeys(int direction);
 
+// A door whose card menu found no card, left until more cards are held.
+bool WaitsForCards(int room, int side);
+// The floor's event doors to read (none while its records are not valid).
+int EventDoorCount(const PortBotFloor& f);
+// A door of `room` given up once more; after three, the story doors behind it too.
+void NoteDoorTried(const PortBotFloor& f, int room, int side);
+// A door whose card menu found no card: left until more cards than now are held.
+void WaitForMoreCards(int room, int side);
+void CardWaitsAfresh();  // no door waits for cards
+// The map cards held this frame, and of them room cards (-1 not known).
+void NoteCardsHeld(int cards, int roomCards);
+// The doors tried, the cards they wait for, afresh on a new floor.
+void DoorTriesNewFloor();
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side);
 // The side to leave `from` by toward the nearest room that passes the goal
 // over visited rooms, or -1.
@@ -334,6 +313,12 @@ constexpr int kDoorBudget = 3600;
 // landing) before they are given up.
 constexpr int kOwnStandSwings = 16;
 
+// A card beats another when it is higher or equal, or when it is a 0; a 0
+// is beaten only by a 0 (battle.cpp). A card of the ring (the selected one,
+// or one beside it) beats the other side's card in play.
+bool BeatsCard(int mine, int theirs);
+bool RingBeats(const PortBotBattle& v);
+
 // The rows per boss (bosses.cpp): the stock rules of a humanoid's battle: the row that holds for
 // the view (its description), or null; its keys.
 const char* BossStockRule(const PortBotBattle& v);
@@ -343,6 +328,12 @@ bool BossBattleKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
 const char* BossAimRule(const PortBotBattle& v);
 // The pit's row (its floor hurts) that holds for the view, or null.
 const char* BossPitRule(const PortBotBattle& v);
+// Its keys (boss_arenas.cpp): -1 when no pit row holds, 0 when the row holds
+// and presses nothing of its own, 1 with the keys.
+int BossPitKeys(uint32_t frame, const PortBotBattle& v, uint16_t* keys);
+// Side keys kept from a dodge: pressed only in the first frames of each
+// period, no side again soon after its last press.
+uint16_t NoDoubleTap(uint32_t frame, uint16_t keys);
 PortBotBattle BossAim(const PortBotBattle& v);
 // A boss's own fighting rows (where its body is hit from, when): the row
 // that holds for the view, or null; its keys.
@@ -409,6 +400,9 @@ struct CardsView {
 };
 enum CardsChoice { CARDS_GO_ON, CARDS_HUNT, CARDS_REMAKE, CARDS_ELSEWHERE };
 CardsChoice CardsRule(const CardsView& v, const char** why);
+// What the card supply keeps for a floor, and for a visit of `room`, afresh.
+void SupplyNewFloor();
+void SupplyNewVisit(int room);
 int StoryDoorWaits(const PortBotFloor& f);
 // The story step's door or any other door waits for more cards than are held.
 int DoorWaits(const PortBotFloor& f);
@@ -448,6 +442,9 @@ constexpr int kRemakeFloorTries = 6;
 // A try at a door made anew given up: counted for the floor (one log line
 // when the door is left).
 void NoteRemakeGivenUp(int room, int side, uint32_t frame);
+// The strikes at the door of a room to make anew given up once more: counted,
+// the side left once they are used up, and counted for the floor.
+void RemakeStrikesGivenUp(int room, int side, uint32_t frame);
 
 // The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.

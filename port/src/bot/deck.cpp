@@ -11,8 +11,6 @@ namespace PortBot {
 
 namespace {
 
-constexpr uint16_t KEY_A = 0x0001, KEY_B = 0x0002, KEY_START = 0x0008, KEY_RIGHT = 0x0010, KEY_LEFT = 0x0020,
-                   KEY_UP = 0x0040, KEY_DOWN = 0x0080, KEY_R = 0x0100, KEY_L = 0x0200;
 constexpr uint16_t kHole = 0xFFFF;
 
 // The walk and the editor's progress, process-wide.
@@ -129,72 +127,68 @@ const char* DeckEditorRule(const PortBotDeck& d, const DeckSwap* s, int count, c
     }
 }
 
-bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16_t* keys) {
+namespace {
+
+// Back from the editor: what it changed, in one log line.
+void NoteEditorLeft(uint32_t frame, const PortBotDeck& d) {
     DeckState& st = sDeck;
-    const PortGame* g = gPortGameCalls;
-    if (!g || !g->botDeck) return false;
-    const bool editorMode = strcmp(mode, "Mode_Deck") == 0;
-    if (!editorMode && st.inEditor) {
-        // Back from the editor: what it changed.
-        PortBotDeck d{};
-        g->botDeck(&d);
-        int out = 0, in = 0;
+    int out = 0, in = 0;
+    for (int i = 0; i < st.count; i++) {
+        out += d.deck[st.swaps[i].slot] != st.swaps[i].out;
+        int planned = 0, first = 1;
+        for (int j = 0; j < st.count; j++) {
+            planned += st.swaps[j].in == st.swaps[i].in;
+            first = first && (j >= i || st.swaps[j].in != st.swaps[i].in);
+        }
+        if (first) in += CountInDeck(d, st.swaps[i].in) - (st.want[st.swaps[i].in] - planned);
+    }
+    PortLog("bot: frame %u deck: %d weak cards out and %d stronger in of %d planned, CP %d -> %d of %d",
+            unsigned(frame), out, in, st.count, st.costBefore, d.cpCost, d.cp);
+    st.inEditor = 0;
+}
+
+// In the editor: the swaps planned on entering, taken one key each fourth
+// frame; given up (and left) after kDeckEditorBudget frames.
+void EditorKeys(uint32_t frame, int floor, const PortBotDeck& d, uint16_t* keys) {
+    DeckState& st = sDeck;
+    if (!st.inEditor) {
+        st.floorDone = floor;
+        st.count = 0;
+        memset(st.want, 0, sizeof st.want);
+        st.gaveUp = st.planned = st.chosen = st.opening = 0;
+    }
+    st.inEditor++;
+    *keys = 0;
+    if (!d.editor) return;
+    if (!st.planned) {
+        st.planned = 1;
+        st.count = PlanDeckSwaps(d, st.swaps, kDeckSwapsMax);
+        st.costBefore = uint16_t(d.cpCost);
         for (int i = 0; i < st.count; i++) {
-            out += d.deck[st.swaps[i].slot] != st.swaps[i].out;
-            int planned = 0, first = 1;
-            for (int j = 0; j < st.count; j++) {
-                planned += st.swaps[j].in == st.swaps[i].in;
-                first = first && (j >= i || st.swaps[j].in != st.swaps[i].in);
-            }
-            if (first) in += CountInDeck(d, st.swaps[i].in) - (st.want[st.swaps[i].in] - planned);
+            int planned = 0;
+            for (int j = 0; j < st.count; j++) planned += st.swaps[j].in == st.swaps[i].in;
+            st.want[st.swaps[i].in] = uint8_t(CountInDeck(d, st.swaps[i].in) + planned);
         }
-        PortLog("bot: frame %u deck: %d weak cards out and %d stronger in of %d planned, CP %d -> %d of %d",
-                unsigned(frame), out, in, st.count, st.costBefore, d.cpCost, d.cp);
-        st.inEditor = 0;
     }
-    if (!editorMode && !inHall) return false;
-    PortBotStatus status{0, 0, 0, 0, 0, -1, -1, 0, -1};
-    if (g->botStatus) g->botStatus(&status);
-    const int floor = int(status.floor);
-    if (!editorMode && st.floorDone == floor) return false;
-    PortBotDeck d{};
-    g->botDeck(&d);
-    if (!d.valid) return false;
-    if (editorMode) {
-        if (!st.inEditor) {
-            st.floorDone = floor;
+    if (frame % 4 != 0) return;
+    if (st.inEditor > kDeckEditorBudget) {
+        if (!st.gaveUp) {
+            PortLog("bot: frame %u deck editor given up after %d frames", unsigned(frame), st.inEditor);
+            st.gaveUp = 1;
             st.count = 0;
-            memset(st.want, 0, sizeof st.want);
-            st.gaveUp = st.planned = st.chosen = st.opening = 0;
         }
-        st.inEditor++;
-        if (!d.editor) return *keys = 0, true;
-        if (!st.planned) {
-            st.planned = 1;
-            st.count = PlanDeckSwaps(d, st.swaps, kDeckSwapsMax);
-            st.costBefore = uint16_t(d.cpCost);
-            for (int i = 0; i < st.count; i++) {
-                int planned = 0;
-                for (int j = 0; j < st.count; j++) planned += st.swaps[j].in == st.swaps[i].in;
-                st.want[st.swaps[i].in] = uint8_t(CountInDeck(d, st.swaps[i].in) + planned);
-            }
-        }
-        *keys = 0;
-        if (frame % 4 != 0) return true;
-        if (st.inEditor > kDeckEditorBudget) {
-            if (!st.gaveUp) {
-                PortLog("bot: frame %u deck editor given up after %d frames", unsigned(frame), st.inEditor);
-                st.gaveUp = 1;
-                st.count = 0;
-            }
-            static constexpr uint16_t kOut[] = {KEY_START, KEY_A, KEY_B};
-            *keys = kOut[(frame / 4) % 3];
-            return true;
-        }
-        DeckEditorRule(d, st.swaps, st.count, st.want, keys);
-        return true;
+        static constexpr uint16_t kOut[] = {KEY_START, KEY_A, KEY_B};
+        *keys = kOut[(frame / 4) % 3];
+        return;
     }
-    // In the hall: the deck entry is opened when a swap is there to make.
+    DeckEditorRule(d, st.swaps, st.count, st.want, keys);
+}
+
+// In the hall: the deck entry of the pause menu opened when a swap is there
+// to make (else one log line for the floor); given up after
+// kDeckOpenBudget frames. False once the hall's visit is over.
+bool HallDeckKeys(uint32_t frame, int floor, const PortBotDeck& d, int menuOpen, uint16_t* keys) {
+    DeckState& st = sDeck;
     DeckSwap plan[kDeckSwapsMax];
     if (!st.opening && PlanDeckSwaps(d, plan, kDeckSwapsMax) == 0) {
         int held = 0, kinds = 0;
@@ -226,6 +220,28 @@ bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16
     }
     *keys = d.menuCursor == 0 ? KEY_A : KEY_UP;
     st.chosen = d.menuCursor == 0;
+    return true;
+}
+
+}  // namespace
+
+bool DeckKeys(uint32_t frame, const char* mode, int inHall, int menuOpen, uint16_t* keys) {
+    const PortGame* g = gPortGameCalls;
+    if (!g || !g->botDeck) return false;
+    const bool editorMode = strcmp(mode, "Mode_Deck") == 0;
+    if (!editorMode && sDeck.inEditor) {
+        PortBotDeck d{};
+        g->botDeck(&d);
+        NoteEditorLeft(frame, d);
+    }
+    if (!editorMode && !inHall) return false;
+    const int floor = int(GameStatus().floor);
+    if (!editorMode && sDeck.floorDone == floor) return false;
+    PortBotDeck d{};
+    g->botDeck(&d);
+    if (!d.valid) return false;
+    if (!editorMode) return HallDeckKeys(frame, floor, d, menuOpen, keys);
+    EditorKeys(frame, floor, d, keys);
     return true;
 }
 void ResetDeck() { sDeck = DeckState{}; }

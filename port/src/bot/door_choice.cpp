@@ -11,6 +11,8 @@
 
 namespace PortBot {
 
+constinit BotDoorTries gBotDoorTries;
+
 namespace {
 
 constexpr int kNoRoom = 255;
@@ -27,17 +29,6 @@ int OpenLink(const PortBotFloor& f, int room, int side) {
     return to != kNoRoom && (f.doorFlags[room][side] & PORT_BOT_DOOR_SEALED) ? kNoRoom : to;
 }
 
-// A door whose card menu found no card, left until more cards are held.
-bool WaitsForCards(int room, int side) {
-    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
-           gPortBot.cardWait[room][side] > gPortBot.cards;
-}
-
-int EventDoorCount(const PortBotFloor& f) {
-    if (!f.valid) return 0;
-    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
-}
-
 int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
     // With the floor's story over no story door is left to open.
     if (f.storyDone) return 0;
@@ -47,7 +38,7 @@ int GoalEventDoor(const PortBotFloor& f, int room, int* side) {
         // else any door that asks for keys.
         if (f.storyStepDoor > 0 ? i != f.storyStepDoor - 1 : e.keyList == 255) continue;
         if (e.done || e.room == kNoRoom || e.side > 3 || Link(f, room, e.side) != e.room ||
-            gPortBot.eventTried[i] > kTriesAllowed || WaitsForCards(room, e.side))
+            gBotDoorTries.eventTried[i] > kTriesAllowed || WaitsForCards(room, e.side))
             continue;
         if (e.room >= PORT_BOT_ROOMS || !(f.roomFlags[e.room] & PORT_BOT_ROOM_EVENT_DONE)) {
             *side = e.side;
@@ -61,7 +52,7 @@ int GoalUnexplored(const PortBotFloor& f, int room, int* side) {
     for (int s = 0; s < 4; s++) {
         const int behind = OpenLink(f, room, s);
         if (behind < PORT_BOT_ROOMS && !(f.roomFlags[behind] & PORT_BOT_ROOM_VISITED) &&
-            gPortBot.triedSide[room][s] <= kTriesAllowed && !WaitsForCards(room, s)) {
+            gBotDoorTries.triedSide[room][s] <= kTriesAllowed && !WaitsForCards(room, s)) {
             *side = s;
             return 1;
         }
@@ -83,6 +74,38 @@ int GoalExit(const PortBotFloor& f, int room, int* side) {
 }
 
 }  // namespace
+
+bool WaitsForCards(int room, int side) {
+    return room >= 0 && room < PORT_BOT_ROOMS && side >= 0 && side < 4 &&
+           gBotDoorTries.cardWait[room][side] > gBotDoorTries.cards;
+}
+
+int EventDoorCount(const PortBotFloor& f) {
+    if (!f.valid) return 0;
+    return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
+}
+
+void NoteDoorTried(const PortBotFloor& f, int room, int side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    if (gBotDoorTries.triedSide[room][side] < 255) gBotDoorTries.triedSide[room][side]++;
+    if (gBotDoorTries.triedSide[room][side] < 3) return;
+    for (int i = 0; i < EventDoorCount(f); i++)
+        if (f.eventDoors[i].side == side && f.links[room][side] == f.eventDoors[i].room &&
+            gBotDoorTries.eventTried[i] < 255)
+            gBotDoorTries.eventTried[i]++;
+}
+
+void CardWaitsAfresh() { memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait); }
+
+void WaitForMoreCards(int room, int side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    gBotDoorTries.cardWait[room][side] = uint8_t(gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
+}
+
+void NoteCardsHeld(int cards, int roomCards) {
+    gBotDoorTries.cards = cards;
+    gBotDoorTries.roomCards = roomCards;
+}
 
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side) {
     if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
@@ -110,7 +133,7 @@ int PathStep(const PortBotFloor& f, int from, Goal goal) {
             const int next = OpenLink(f, room, s);
             // A side given up, or waiting for cards, is no way through either.
             if (next >= PORT_BOT_ROOMS || seen[next] || !(f.roomFlags[next] & PORT_BOT_ROOM_VISITED) ||
-                gPortBot.triedSide[room][s] > kTriesAllowed || WaitsForCards(room, s))
+                gBotDoorTries.triedSide[room][s] > kTriesAllowed || WaitsForCards(room, s))
                 continue;
             seen[next] = true;
             firstSide[next] = room == from ? s : firstSide[room];
@@ -136,16 +159,16 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
     for (int g = 0; g < 3; g++) {
         const int side = PathStep(f, room, goals[g]);
         if (side >= 0) {
-            gPortBot.goalKind = goals[g] + 1;
+            gBotDoor.goalKind = goals[g] + 1;
             return side;
         }
     }
-    gPortBot.goalKind = 0;
+    gBotDoor.goalKind = 0;
     if (room < 0 || room >= PORT_BOT_ROOMS) return -1;
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = field.doors[s];
         if ((d.flags & PORT_BOT_DOOR_PRESENT) && !(d.flags & PORT_BOT_DOOR_SEALED) &&
-            gPortBot.triedSide[room][s] <= kTriesAllowed && d.room < PORT_BOT_ROOMS && !WaitsForCards(room, s))
+            gBotDoorTries.triedSide[room][s] <= kTriesAllowed && d.room < PORT_BOT_ROOMS && !WaitsForCards(room, s))
             return s;
     }
     return -1;
@@ -161,7 +184,7 @@ int BarrableSide(const PortBotFloor& f, int room, int to) {
         const int next = OpenLink(f, room, s);
         if (next == to)
             side = s;
-        else if (next != kNoRoom && gPortBot.triedSide[room][s] <= kTriesAllowed)
+        else if (next != kNoRoom && gBotDoorTries.triedSide[room][s] <= kTriesAllowed)
             others++;
     }
     return others > 0 ? side : -1;
@@ -170,46 +193,50 @@ int BarrableSide(const PortBotFloor& f, int room, int to) {
 }  // namespace
 
 int NoteRoomWalk(const PortBotFloor& f, int from, int to, int story, uint32_t frame) {
-    PortBotState& st = gPortBot;
     if (from < 0 || from >= PORT_BOT_ROOMS || to < 0 || to >= PORT_BOT_ROOMS || !f.valid) {
-        st.bounceFrom = st.bounceTo = -1;
-        st.bounceWalks = 0;
+        gBotDoorTries.bounceFrom = gBotDoorTries.bounceTo = -1;
+        gBotDoorTries.bounceWalks = 0;
         return 0;
     }
-    const bool back = from == st.bounceTo && to == st.bounceFrom && story == st.bounceStory;
-    st.bounceWalks = back ? st.bounceWalks + 1 : 1;
-    st.bounceFrom = from, st.bounceTo = to, st.bounceStory = story;
-    if (st.bounceWalks <= kBounceWalks) return 0;
+    const bool back = from == gBotDoorTries.bounceTo && to == gBotDoorTries.bounceFrom &&
+                      story == gBotDoorTries.bounceStory;
+    gBotDoorTries.bounceWalks = back ? gBotDoorTries.bounceWalks + 1 : 1;
+    gBotDoorTries.bounceFrom = from, gBotDoorTries.bounceTo = to, gBotDoorTries.bounceStory = story;
+    if (gBotDoorTries.bounceWalks <= kBounceWalks) return 0;
     PortLog("bot: frame %u walks between rooms %d and %d given up: %d walks, the story standing still", unsigned(frame),
-            from, to, st.bounceWalks);
+            from, to, gBotDoorTries.bounceWalks);
     const int sideFrom = BarrableSide(f, from, to), sideTo = BarrableSide(f, to, from);
     // What was given up before may be reachable now: tried afresh.
-    memset(st.triedSide, 0, sizeof st.triedSide);
-    memset(st.eventTried, 0, sizeof st.eventTried);
-    if (sideFrom >= 0) st.triedSide[from][sideFrom] = kTriesAllowed + 1;
-    if (sideTo >= 0) st.triedSide[to][sideTo] = kTriesAllowed + 1;
-    st.bounceWalks = 0;
+    memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
+    memset(gBotDoorTries.eventTried, 0, sizeof gBotDoorTries.eventTried);
+    if (sideFrom >= 0) gBotDoorTries.triedSide[from][sideFrom] = kTriesAllowed + 1;
+    if (sideTo >= 0) gBotDoorTries.triedSide[to][sideTo] = kTriesAllowed + 1;
+    gBotDoorTries.bounceWalks = 0;
     return 1;
 }
 
 int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
-    PortBotState& st = gPortBot;
     if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
     int freed = 0;
     for (int s = 0; s < 4; s++) {
         const int to = OpenLink(f, room, s);
-        if (to == kNoRoom || st.triedSide[room][s] <= kTriesAllowed) continue;
-        st.triedSide[room][s] = 0;
+        if (to == kNoRoom || gBotDoorTries.triedSide[room][s] <= kTriesAllowed) continue;
+        gBotDoorTries.triedSide[room][s] = 0;
         freed++;
         for (int i = 0; i < EventDoorCount(f); i++)
-            if (f.eventDoors[i].side == s && f.eventDoors[i].room == to) st.eventTried[i] = 0;
+            if (f.eventDoors[i].side == s && f.eventDoors[i].room == to) gBotDoorTries.eventTried[i] = 0;
     }
     if (freed) {
         PortLog("bot: frame %u no door of room %d left to try: %d given up tried afresh", unsigned(frame), room, freed);
-        st.afresh[room] = 1;
-        memset(st.giveUps[room], 0, sizeof st.giveUps[room]);
+        RoomDoorsAfresh(room);
     }
     return freed;
+}
+
+void DoorTriesNewFloor() {
+    memset(gBotDoorTries.triedSide, 0, sizeof gBotDoorTries.triedSide);
+    memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+    memset(gBotDoorTries.eventTried, 0, sizeof gBotDoorTries.eventTried);
 }
 
 }  // namespace PortBot

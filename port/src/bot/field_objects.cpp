@@ -6,13 +6,11 @@
 #include "port/frame.h"
 
 namespace {
-struct Pos {  // the game's FldPos
-    int32_t x, y, z, ground;
-};
 PortBotRecords sBot;
 }  // namespace
 
-static const Pos* AsPos(const FldPos* p) { return reinterpret_cast<const Pos*>(p); }
+using PortBot::AsPos;
+using PortBot::Pos;
 
 void PortBotStrikeable(const FldPos* pos) { PortBotStrikeableAt(PortFrameCount(), pos); }
 
@@ -47,9 +45,9 @@ const PortBotPoint* PortBotStrikeList(uint32_t frame, int* count) {
 void PortBotSavePoint(FldPos* pos) { sBot.savePoint = pos; }
 
 void PortBotPrize(int x, int y, int ground) {
-    sBot.prizeX = x >> 8;
-    sBot.prizeY = y >> 8;
-    sBot.prizeZ = ground >> 8;
+    sBot.prizeX = x;
+    sBot.prizeY = y;
+    sBot.prizeZ = ground;
     sBot.prizeFrame = PortFrameCount();
     sBot.prizeSeen = 1;
 }

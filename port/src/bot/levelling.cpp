@@ -9,6 +9,8 @@
 
 namespace PortBot {
 
+constinit BotLevelling gBotLevelling;
+
 namespace {
 
 constexpr int kBossRoomDoor = 4;  // an event door's kind: into a boss's room
@@ -57,11 +59,11 @@ int StepKey(const PortBotFloor& f, int floor) { return floor * 256 + f.storyStep
 int BossDoorAhead(const PortBotFloor& f, int floor) {
     if (!StoryStepKnown(f)) return 0;
     return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor ||
-           (floor >= 0 && StepKey(f, floor) == gPortBot.levelKey);
+           (floor >= 0 && StepKey(f, floor) == gBotLevelling.levelKey);
 }
 
 void NoteBossBattle(const PortBotFloor& f, int floor) {
-    PortBotState& st = gPortBot;
+    BotLevelling& st = gBotLevelling;
     // The step whose door led here leads to a boss: its tries count from now.
     if (StoryStepKnown(f) && StepKey(f, floor) != st.levelKey) {
         st.levelKey = StepKey(f, floor);
@@ -82,7 +84,7 @@ int LevelLeaveSide(const PortBotFloor& f, int floor, int room) {
 }
 
 LevelChoice HuntBeforeBoss(const PortBotFloor& f, int floor, int level, int enemies, int room, uint32_t frame) {
-    PortBotState& st = gPortBot;
+    BotLevelling& st = gBotLevelling;
     LevelView v{BossDoorAhead(f, floor), floor, level, 0, 0, enemies};
     if (!v.bossDoor) return LEVEL_GO_ON;
     // Back at the same boss's door after its battle: that try was lost.

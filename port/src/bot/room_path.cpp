@@ -90,7 +90,6 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
     return ((from->flags | to->flags) & (PORT_BOT_CELL_STAIRS | PORT_BOT_CELL_JUMP_PAD)) != 0;
 }
 
-int Abs(int v) { return v < 0 ? -v : v; }
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
 int sJumpRise = kJumpRise;     // the highest wall the searches' jumps climb (SetJumpRise)
@@ -384,19 +383,50 @@ Known sKnown[2];
 int sKnownNext;
 uint64_t sJobDigest;  // of the cells the running search was begun on
 
+constexpr uint64_t kDigestMul = 0x100000001B3u;
+
+// The cells' digest: four lanes of cells, each its own chain of multiplies,
+// joined at the end.
+uint64_t CellsDigest(const PortBotCell* cells, int n) {
+    uint64_t lane[4] = {0, 1, 2, 3};
+    const auto mix = [](uint64_t l, const PortBotCell& c) {
+        const uint64_t v = uint64_t(uint32_t(c.z)) | uint64_t(c.flags) << 32 | uint64_t(c.walkable) << 48;
+        l = (l ^ v) * kDigestMul;
+        return l ^ l >> 29;
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; k++) lane[k] = mix(lane[k], cells[i + k]);
+    for (; i < n; i++) lane[0] = mix(lane[0], cells[i]);
+    for (int k = 1; k < 4; k++) lane[0] = (lane[0] ^ lane[k] ^ lane[0] >> 31) * kDigestMul;
+    return lane[0];
+}
+
+// The cells last digested and their digest: cells unchanged since (as on
+// most frames of a room) cost a compare, not a digest.
+PortBotCell sDigestCells[PORT_BOT_GRID_CELLS];
+int sDigestCount = -1;
+uint64_t sDigestLast;
+
 uint64_t Digest(const PortBotGrid& g) {
     uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
-    for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * 0x100000001B3u;
+    for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * kDigestMul;
     for (int i = 0; i < sFlightCount; i++)
-        h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * 0x100000001B3u;
+        h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * kDigestMul;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
-    for (int i = 0; i < n; i++) {
-        const PortBotCell& c = g.cells[i];
-        const uint64_t v = uint64_t(uint32_t(c.z)) | uint64_t(c.flags) << 32 | uint64_t(c.walkable) << 48;
-        h = (h ^ v) * 0x100000001B3u;
-        h ^= h >> 29;
+    if (n != sDigestCount || memcmp(g.cells, sDigestCells, sizeof(PortBotCell) * size_t(n)) != 0) {
+        memcpy(sDigestCells, g.cells, sizeof(PortBotCell) * size_t(n));
+        sDigestCount = n;
+        sDigestLast = CellsDigest(g.cells, n);
     }
-    return h;
+    h = (h ^ sDigestLast) * kDigestMul;
+    return h ^ h >> 29;
+}
+
+// The digest of the cells with the searches' jump: a search with another
+// jump is another search of the same cells.
+uint64_t SearchDigest(const PortBotGrid& g) {
+    return Digest(g) ^ uint64_t(sJumpRise - kJumpRise) * 0x9E3779B97F4A7C15ull;
 }
 
 // The running search's path, kept.
@@ -434,8 +464,7 @@ int Step(const PortBotGrid& g, const Known& k, int i, int* nx, int* ny, int* jum
 
 int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
                    int* steps) {
-    // A search with another jump is another search of the same cells.
-    const uint64_t digest = Digest(g) ^ uint64_t(sJumpRise - kJumpRise) * 0x9E3779B97F4A7C15ull;
+    const uint64_t digest = SearchDigest(g);
     for (const Known& k : sKnown)
         if (k.valid && k.sx == sx && k.sy == sy && k.gx == gx && k.gy == gy && k.digest == digest) {
             return k.length ? Step(g, k, 0, nx, ny, jump, steps) : 0;  // as the search from this start gave
@@ -467,6 +496,43 @@ int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int bud
     return -1;
 }
 
+namespace {
+
+// Whole searches' answers, the last few kept: the ends asked, the cells'
+// digest, and the answer.
+struct KeptAnswer {
+    bool valid;
+    int sx, sy, gx, gy;
+    uint64_t digest;
+    int found, nx, ny, jump, steps;
+};
+constexpr int kKeptAnswers = 4;
+KeptAnswer sAnswers[kKeptAnswers];
+int sAnswerNext;
+
+}  // namespace
+
+int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+    const uint64_t digest = SearchDigest(g);
+    for (const KeptAnswer& a : sAnswers) {
+        if (!a.valid || a.sx != sx || a.sy != sy || a.gx != gx || a.gy != gy || a.digest != digest) continue;
+        if (a.found) {
+            *nx = a.nx, *ny = a.ny, *jump = a.jump;
+            if (steps) *steps = a.steps;
+        }
+        return a.found;
+    }
+    KeptAnswer a{true, sx, sy, gx, gy, digest, 0, 0, 0, 0, 0};
+    a.found = NextCell(g, sx, sy, gx, gy, &a.nx, &a.ny, &a.jump, &a.steps);
+    sAnswers[sAnswerNext] = a;
+    sAnswerNext = (sAnswerNext + 1) % kKeptAnswers;
+    if (a.found) {
+        *nx = a.nx, *ny = a.ny, *jump = a.jump;
+        if (steps) *steps = a.steps;
+    }
+    return a.found;
+}
+
 void SetJumpRise(int pixels) { sJumpRise = pixels > kJumpRise ? pixels : kJumpRise; }
 
 void SetBarredMoves(const uint16_t (*moves)[2], int count) {
@@ -483,6 +549,7 @@ void ForgetPaths() {
     sBarredCount = 0;
     sFlightCount = 0;
     sKnown[0].valid = sKnown[1].valid = false;
+    for (KeptAnswer& a : sAnswers) a.valid = false;
     sJob.running = false;
 }
 
