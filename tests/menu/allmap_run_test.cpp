@@ -6,7 +6,9 @@
 // The journal is browsed in the same resumed game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "btl_cart.h"
 #include "card/map_card.h"
@@ -25,6 +27,7 @@
 #include "player_progression.h"
 #include "save.h"
 #include "shot_checks.h"
+#include "typeface_font.h"
 
 namespace {
 
@@ -91,6 +94,7 @@ struct AllmapResumeRun : FieldRun {
         PutHallRecords(cart);
         PutFieldMenuScreensArt(cart);
         PutPipwickArt(cart);
+        PutTypefaceFont(cart);
         // 254 - 0 - 1 = 4 (event room, key list 0) - 6 = 7 (hidden chamber)
         //         \- 2 - 3 (exit room) - 253
         FloorGraph g;
@@ -180,11 +184,24 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
                         "trace: menus: pipwick state barsout", "trace: menus: pipwick state exittomenu",
                         "trace: menus: pipwick ReturnToMap 1", "mode: Mode_MapFld arg 0"});
     // clang-format on
-    for (int frame : {1070, 1100, 1120}) {
-        const Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
-    }
+    // The story list's four rows (two chapters locked), then chapter 2's three
+    // lines and chapter 5's first four of six, in the journal's text.
+    const Shot list = ReadShot(dir.path, 1070), chapter2 = ReadShot(dir.path, 1100), chapter5 = ReadShot(dir.path, 1120);
+    ASSERT_TRUE(list.w && chapter2.w && chapter5.w);
+    const std::string locked = "? ? ? ? ? ? ? ? ?";  // the font's question marks stand apart
+    EXPECT_EQ(JournalLinesInked(list, {104, 50, 216, 124}, {{"Chapter 1"}, {"Chapter 2"}, {locked}, {locked}}), "");
+    const PixelBox lines{0, 50, 240, 124};
+    auto chapter = [](const std::string& n, int count) {
+        std::vector<TextLine> out;
+        for (int i = 1; i <= std::min(count, 4); i++)
+            out.push_back({"Chapter " + n + ": line " + std::to_string(i) + " of " + std::to_string(count) + "."});
+        return out;
+    };
+    EXPECT_EQ(JournalLinesInked(chapter2, lines, chapter("2", 3)), "");
+    EXPECT_EQ(JournalLinesInked(chapter5, lines, chapter("5", 6)), "");
+    const uint32_t text = Shown(kPipwickTextColour);
+    EXPECT_EQ(GlyphsMissing(chapter2, {'2'}, text), "") << "chapter 2's page";
+    EXPECT_EQ(GlyphsMissing(chapter5, {'5', '6'}, text), "") << "chapter 5's page";
 }
 
 TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {

@@ -7,6 +7,7 @@
 #include "door_cart.h"
 #include "field_cart.h"
 #include "hall_cart.h"
+#include "pipwick_cart.h"
 #include "shot_checks.h"
 #include "typeface_font.h"
 
@@ -54,6 +55,10 @@ long MapSelectPanelPixels(const Shot& s, PixelBox b) {
                     {Shown(DoorCartColour(kMapSelectPanelSeed, 3)), Shown(DoorCartColour(kMapSelectPanelSeed, 4))});
 }
 long HallArtPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 15, HallCartColour)); }
+
+std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines) {
+    return LinesInked(s, b, ColourNear(Shown(kPipwickTextColour)), lines, 4, 2);  // words 2 px apart
+}
 
 namespace {
 

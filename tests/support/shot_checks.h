@@ -95,6 +95,10 @@ long MapSelectPanelPixels(const Shot& s, PixelBox b);
 // A hall's stones, rail, stairs and moss (hall_cart.h).
 long HallArtPixels(const Shot& s, PixelBox b);
 
+// Why the journal's text within `b` (pipwick_cart.h) does not show `lines`,
+// or "" when it does (LinesInked).
+std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines);
+
 // Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
 // squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
 // another (also while a fade dims them).
