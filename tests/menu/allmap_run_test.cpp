@@ -23,6 +23,7 @@
 #include "heap.h"
 #include "main.h"
 #include "menu_cart.h"
+#include "menus2_cart.h"
 #include "pipwick_cart.h"
 #include "player_progression.h"
 #include "save.h"
@@ -59,13 +60,12 @@ TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
     EXPECT_EQ(log.find("allmap sound 101"), log.rfind("allmap sound 101")) << "one move only";
     // The highlight cycle: 40, 8, 8, 8, 15, 8, 8, 8 frames.
     EXPECT_NE(log.find("allmap highlight step 4"), std::string::npos);
-    for (int frame : {150, 230}) {
-        const Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
-    }
-    const Shot map = ReadShot(dir.path, 150);
+    const Shot map = ReadShot(dir.path, 150), panel = ReadShot(dir.path, 230);
+    ASSERT_TRUE(map.w && panel.w);
     EXPECT_GE(PixelsOf(map, WholeShot(map), {Shown(kAllmapCursorColour)}), 16 * 16) << "the cursor on the map";
+    EXPECT_EQ(DoorCardPixels(map, WholeShot(map)), 0) << "no door panel yet";
+    EXPECT_GE(DoorCardPixels(panel, WholeShot(panel)), 32 * 32) << "the visited room's card on the door panel";
+    EXPECT_GE(PixelsOf(panel, WholeShot(panel), {Shown(kAllmapCursorColour)}), 8 * 8) << "the door's arrow";
 }
 
 TEST_F(AllmapRun, StartFadesStraightBackToTheField) {
@@ -94,6 +94,7 @@ struct AllmapResumeRun : FieldRun {
         PutHallRecords(cart);
         PutFieldMenuScreensArt(cart);
         PutPipwickArt(cart);
+        PutMenus2Art(cart);
         PutTypefaceFont(cart);
         // 254 - 0 - 1 = 4 (event room, key list 0) - 6 = 7 (hidden chamber)
         //         \- 2 - 3 (exit room) - 253
@@ -153,9 +154,11 @@ TEST_F(AllmapResumeRun, TheKeyPanelOfAnEventRoomInAResumedGame) {
          "trace: menus: allmap panel keys 2 through side 2 of room 1", "trace: menus: allmap sound 104",
          "trace: menus: allmap panel closed", "trace: menus: allmap bar titleout",
          "trace: menus: allmap ReturnToMap 1"});
+    // The two keys on the panel: the total's plate and the card of kind 22 (its back).
     const Shot s = ReadShot(dir.path, 1140);
     ASSERT_GT(s.w, 0);
-    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+    EXPECT_GE(DoorCardPixels(s, WholeShot(s)), 32 * 32) << "the total's key";
+    EXPECT_GE(MapCardBackPixels(s, WholeShot(s)), 32 * 32) << "the key card";
 }
 
 TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
@@ -233,9 +236,10 @@ TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
                         "trace: menus: mapinspect state barsout", "trace: menus: mapinspect state exit",
                         "trace: menus: mapinspect ReturnToMap 1", "mode: Mode_MapFld"});
     // clang-format on
-    const Shot s = ReadShot(dir.path, 1085);
-    ASSERT_GT(s.w, 0);
-    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+    ExpectMenus2ScreenShows(ReadShot(dir.path, 1085),
+                            {kMapInspectPalettes, kMapInspectSpritePalette, kMapInspectCategoryPalettes,
+                             kCategoryBgPalettes},
+                            "the map-card inspect screen");
 }
 
 }  // namespace
