@@ -189,7 +189,8 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
     // clang-format on
     // The story list's four rows (two chapters locked), then chapter 2's three
     // lines and chapter 5's first four of six, in the journal's text.
-    const Shot list = ReadShot(dir.path, 1070), chapter2 = ReadShot(dir.path, 1100), chapter5 = ReadShot(dir.path, 1120);
+    const Shot list = ReadShot(dir.path, 1070), chapter2 = ReadShot(dir.path, 1100),
+               chapter5 = ReadShot(dir.path, 1120);
     ASSERT_TRUE(list.w && chapter2.w && chapter5.w);
     const std::string locked = "? ? ? ? ? ? ? ? ?";  // the font's question marks stand apart
     EXPECT_EQ(JournalLinesInked(list, {104, 50, 216, 124}, {{"Chapter 1"}, {"Chapter 2"}, {locked}, {locked}}), "");
@@ -236,10 +237,10 @@ TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
                         "trace: menus: mapinspect state barsout", "trace: menus: mapinspect state exit",
                         "trace: menus: mapinspect ReturnToMap 1", "mode: Mode_MapFld"});
     // clang-format on
-    ExpectMenus2ScreenShows(ReadShot(dir.path, 1085),
-                            {kMapInspectPalettes, kMapInspectSpritePalette, kMapInspectCategoryPalettes,
-                             kCategoryBgPalettes},
-                            "the map-card inspect screen");
+    ExpectMenus2ScreenShows(
+        ReadShot(dir.path, 1085),
+        {kMapInspectPalettes, kMapInspectSpritePalette, kMapInspectCategoryPalettes, kCategoryBgPalettes},
+        "the map-card inspect screen");
 }
 
 }  // namespace

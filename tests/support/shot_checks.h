@@ -100,6 +100,8 @@ long HallArtPixels(const Shot& s, PixelBox b);
 long DoorCardPixels(const Shot& s, PixelBox b);
 long MapCardBackPixels(const Shot& s, PixelBox b);
 long WorldBoxPixels(const Shot& s, PixelBox b);
+// World select's cards, their flip frames and the worlds' pictures (story_cart.h).
+long WorldselectArtPixels(const Shot& s, PixelBox b);
 // Pixels within `b` of any of `palettes` of the field menu screens' art
 // (menus2_cart.h).
 struct Menus2Palette;
