@@ -6,7 +6,9 @@
 // The journal is browsed in the same resumed game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "btl_cart.h"
 #include "card/map_card.h"
@@ -21,10 +23,12 @@
 #include "heap.h"
 #include "main.h"
 #include "menu_cart.h"
+#include "menus2_cart.h"
 #include "pipwick_cart.h"
 #include "player_progression.h"
 #include "save.h"
 #include "shot_checks.h"
+#include "typeface_font.h"
 
 namespace {
 
@@ -56,13 +60,12 @@ TEST_F(AllmapRun, CursorPanelAndTwoBsBackToThePauseMenu) {
     EXPECT_EQ(log.find("allmap sound 101"), log.rfind("allmap sound 101")) << "one move only";
     // The highlight cycle: 40, 8, 8, 8, 15, 8, 8, 8 frames.
     EXPECT_NE(log.find("allmap highlight step 4"), std::string::npos);
-    for (int frame : {150, 230}) {
-        const Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
-    }
-    const Shot map = ReadShot(dir.path, 150);
+    const Shot map = ReadShot(dir.path, 150), panel = ReadShot(dir.path, 230);
+    ASSERT_TRUE(map.w && panel.w);
     EXPECT_GE(PixelsOf(map, WholeShot(map), {Shown(kAllmapCursorColour)}), 16 * 16) << "the cursor on the map";
+    EXPECT_EQ(DoorCardPixels(map, WholeShot(map)), 0) << "no door panel yet";
+    EXPECT_GE(DoorCardPixels(panel, WholeShot(panel)), 32 * 32) << "the visited room's card on the door panel";
+    EXPECT_GE(PixelsOf(panel, WholeShot(panel), {Shown(kAllmapCursorColour)}), 8 * 8) << "the door's arrow";
 }
 
 TEST_F(AllmapRun, StartFadesStraightBackToTheField) {
@@ -91,6 +94,8 @@ struct AllmapResumeRun : FieldRun {
         PutHallRecords(cart);
         PutFieldMenuScreensArt(cart);
         PutPipwickArt(cart);
+        PutMenus2Art(cart);
+        PutTypefaceFont(cart);
         // 254 - 0 - 1 = 4 (event room, key list 0) - 6 = 7 (hidden chamber)
         //         \- 2 - 3 (exit room) - 253
         FloorGraph g;
@@ -149,9 +154,11 @@ TEST_F(AllmapResumeRun, TheKeyPanelOfAnEventRoomInAResumedGame) {
          "trace: menus: allmap panel keys 2 through side 2 of room 1", "trace: menus: allmap sound 104",
          "trace: menus: allmap panel closed", "trace: menus: allmap bar titleout",
          "trace: menus: allmap ReturnToMap 1"});
+    // The two keys on the panel: the total's plate and the card of kind 22 (its back).
     const Shot s = ReadShot(dir.path, 1140);
     ASSERT_GT(s.w, 0);
-    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+    EXPECT_GE(DoorCardPixels(s, WholeShot(s)), 32 * 32) << "the total's key";
+    EXPECT_GE(MapCardBackPixels(s, WholeShot(s)), 32 * 32) << "the key card";
 }
 
 TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
@@ -180,11 +187,25 @@ TEST_F(AllmapResumeRun, TheJournalInAResumedGame) {
                         "trace: menus: pipwick state barsout", "trace: menus: pipwick state exittomenu",
                         "trace: menus: pipwick ReturnToMap 1", "mode: Mode_MapFld arg 0"});
     // clang-format on
-    for (int frame : {1070, 1100, 1120}) {
-        const Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 4u) << "frame " << frame;
-    }
+    // The story list's four rows (two chapters locked), then chapter 2's three
+    // lines and chapter 5's first four of six, in the journal's text.
+    const Shot list = ReadShot(dir.path, 1070), chapter2 = ReadShot(dir.path, 1100),
+               chapter5 = ReadShot(dir.path, 1120);
+    ASSERT_TRUE(list.w && chapter2.w && chapter5.w);
+    const std::string locked = "? ? ? ? ? ? ? ? ?";  // the font's question marks stand apart
+    EXPECT_EQ(JournalLinesInked(list, {104, 50, 216, 124}, {{"Chapter 1"}, {"Chapter 2"}, {locked}, {locked}}), "");
+    const PixelBox lines{0, 50, 240, 124};
+    auto chapter = [](const std::string& n, int count) {
+        std::vector<TextLine> out;
+        for (int i = 1; i <= std::min(count, 4); i++)
+            out.push_back({"Chapter " + n + ": line " + std::to_string(i) + " of " + std::to_string(count) + "."});
+        return out;
+    };
+    EXPECT_EQ(JournalLinesInked(chapter2, lines, chapter("2", 3)), "");
+    EXPECT_EQ(JournalLinesInked(chapter5, lines, chapter("5", 6)), "");
+    const uint32_t text = Shown(kPipwickTextColour);
+    EXPECT_EQ(GlyphsMissing(chapter2, {'2'}, text), "") << "chapter 2's page";
+    EXPECT_EQ(GlyphsMissing(chapter5, {'5', '6'}, text), "") << "chapter 5's page";
 }
 
 TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
@@ -216,9 +237,10 @@ TEST_F(AllmapResumeRun, MapCardsThrownAwayDownToTwentyInAResumedGame) {
                         "trace: menus: mapinspect state barsout", "trace: menus: mapinspect state exit",
                         "trace: menus: mapinspect ReturnToMap 1", "mode: Mode_MapFld"});
     // clang-format on
-    const Shot s = ReadShot(dir.path, 1085);
-    ASSERT_GT(s.w, 0);
-    EXPECT_GE(DistinctColours(s, 0, s.w), 4u);
+    ExpectMenus2ScreenShows(
+        ReadShot(dir.path, 1085),
+        {kMapInspectPalettes, kMapInspectSpritePalette, kMapInspectCategoryPalettes, kCategoryBgPalettes},
+        "the map-card inspect screen");
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "menus2_cart.h"
+#include "shot_checks.h"
 
 namespace {
 
@@ -16,10 +19,15 @@ struct MenusRun : FieldRun {
     ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
         return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
     }
-    void ExpectPicture(int frame) {
-        Shot s = ReadShot(dir.path, frame);
-        ASSERT_GT(s.w, 0) << "shot " << frame;
-        EXPECT_GE(DistinctColours(s, 0, s.w), 3u) << "shot " << frame << " is blank";
+    // The screen's own art (menus2_cart.h) in shot `frame`.
+    void ExpectPicture(int frame, const std::vector<Menus2Palette>& art) {
+        ExpectMenus2ScreenShows(ReadShot(dir.path, frame), art, "shot " + std::to_string(frame));
+    }
+    // The world tower's floor boxes (world_cart.h) in shot `frame`, bare.
+    long TowerBoxes(int frame) {
+        const Shot s = ReadShot(dir.path, frame);
+        EXPECT_GT(s.w, 0) << "shot " << frame;
+        return WorldBoxPixels(s, kWholeShot);
     }
 };
 
@@ -37,7 +45,7 @@ TEST_F(MenusRun, StatusScreenAfterStatusNew) {
               "trace: menus: status help item 2 index 51 page 0", "trace: menus: status tab 1",
               "trace: menus: status help item 0 index 50 page 0", "trace: menus: status help close",
               "trace: menus: status bar titleout", "trace: menus: status leave return 1", "mode: Mode_MapFld arg 0"});
-    ExpectPicture(200);
+    ExpectPicture(200, {kStatusBgPalette, kStatusSpritePalette});
 }
 
 TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
@@ -77,7 +85,12 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
                         "mode: Mode_MapFld arg 0"});
     // clang-format on
     EXPECT_EQ(log.find("top state intro", log.find("mode: mode_ms_top arg 2")), std::string::npos) << "intro once";
-    for (int f : {400, 610, 700, 835}) ExpectPicture(f);
+    // The free pack turning, the shop, the top menu and the selling screen.
+    const Shot pack = ReadShot(dir.path, 400);
+    EXPECT_GE(Menus2ArtPixels(pack, kWholeShot, {kPackSpinPalettes}), 32 * 32) << "the free pack at frame 400";
+    ExpectPicture(610, {kShopBgPalette, kShopSpritePalette});
+    ExpectPicture(700, {kTopBgPalette, kTopSpritePalette, kTopSpritePalette2});
+    ExpectPicture(835, {kChargeBgPalette, kChargeSpritePalette, kChargeCategoryPalettes, kCategoryBgPalettes});
 }
 
 TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
@@ -114,14 +127,14 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
         ExpectCleanExit(r);
         ExpectNoErrorLine(r.stderrText, {"harness: no mode"});
         ExpectInOrder(r.stderrText, c.lines);
-        if (c.shot) ExpectPicture(c.shot);
+        if (c.shot) ExpectPicture(c.shot, {kChkeffBackdropPalette});
     }
 }
 
 TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
     // Right to floor 2, A opens its panel, B closes it, up to the box of world 2, B leaves; START from a second run.
     ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:RIGHT,180:A,210:B,220:UP,230:B,",
-                       "200", 320);
+                       "170,200", 320);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldinspect: "});
@@ -137,7 +150,9 @@ TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
                    "trace: menus: worldinspect state titleout", "trace: menus: worldinspect state barsout",
                    "trace: menus: worldinspect state exit", "trace: menus: worldinspect ReturnToMap 1",
                    "mode: Mode_MapFld arg 0"});
-    ExpectPicture(200);
+    // The tower's floor boxes, then the panel laid over them and dimming them all.
+    EXPECT_GE(TowerBoxes(170), 32 * 32) << "the tower";
+    EXPECT_EQ(TowerBoxes(200), 0) << "the panel over the tower";
 
     ChildResult s = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:START,", "", 240);
     ExpectCleanExit(s);
@@ -161,7 +176,7 @@ TEST_F(MenusRun, WorldWarpToALowerFloor) {
                         "trace: menus: worldwarp target 1", "trace: menus: worldwarp state titleout",
                         "trace: menus: worldwarp state exit", "trace: menus: worldwarp WarpToFloor 1", "mode: "});
     EXPECT_NE(log.find("-1,-1,-1,-1,-1,-1,-1,-1,-1"), std::string::npos) << "floors 4-12 not reached";
-    ExpectPicture(190);
+    EXPECT_GE(TowerBoxes(190), 32 * 32) << "the tower";
 }
 
 }  // namespace

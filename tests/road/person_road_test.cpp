@@ -635,7 +635,8 @@ void WorldSelectAndWorldInspectAfterAFewFloors(const Road& r) {
     const int select = r.Stop("story: worldselect 13 worlds", kWorldInspect, 0, &at);
     const Shot carousel = r.ShotAt(ShotAtOrAfter(select + 5 * kShotStep));
     if (carousel.w) {
-        EXPECT_GE(DistinctColours(carousel, 0, carousel.w), 8u) << "world select's carousel";
+        EXPECT_GE(WorldselectArtPixels(carousel, WholeShot(carousel)), 2 * 32 * 32)
+            << "world select's cards and the worlds' pictures on the carousel";
     }
     const int inspect = r.Stop("trace: menus: worldinspect state select", kInspectRight, at, &at);
     const Shot list = r.ShotAt(ShotAtOrAfter(inspect + kShotStep));

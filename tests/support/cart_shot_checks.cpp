@@ -7,8 +7,12 @@
 #include "door_cart.h"
 #include "field_cart.h"
 #include "hall_cart.h"
+#include "menus2_cart.h"
+#include "pipwick_cart.h"
 #include "shot_checks.h"
+#include "story_cart.h"
 #include "typeface_font.h"
+#include "world_cart.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,47 @@ long MapSelectPanelPixels(const Shot& s, PixelBox b) {
                     {Shown(DoorCartColour(kMapSelectPanelSeed, 3)), Shown(DoorCartColour(kMapSelectPanelSeed, 4))});
 }
 long HallArtPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 15, HallCartColour)); }
+
+long DoorCardPixels(const Shot& s, PixelBox b) {
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 1; i < 16; i++) colours.push_back(Shown(DoorCartColour(kDoorCardSeed, i)));
+    return PixelsOf(s, b, colours);
+}
+long MapCardBackPixels(const Shot& s, PixelBox b) {
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 1; i < 16; i++) colours.push_back(Shown(DoorCartColour(kMapCardBackSeed, i)));
+    return PixelsOf(s, b, colours);
+}
+long WorldBoxPixels(const Shot& s, PixelBox b) {
+    return PixelsOf(s, b, {Shown(kWorldBoxFill[1]), Shown(kWorldBoxFill[2]), Shown(kWorldBoxFill[3])});
+}
+long WorldselectArtPixels(const Shot& s, PixelBox b) {
+    std::vector<uint16_t> bases = {kWorldselectCardBase, kWorldselectFlipBase};
+    for (uint32_t row = 0; row < 13; row++) bases.push_back(WorldselectPictureBase(row));
+    std::vector<uint32_t> colours;
+    for (uint16_t base : bases)
+        for (uint32_t c = 1; c < 16; c++) colours.push_back(Shown(WorldselectColour(base, c)));
+    return PixelsOf(s, b, colours);
+}
+
+long Menus2ArtPixels(const Shot& s, PixelBox b, const std::vector<Menus2Palette>& palettes) {
+    std::vector<uint32_t> colours;
+    for (const Menus2Palette& p : palettes)
+        for (int bank = 0; bank < p.banks; bank++)
+            for (int c = 1; c < 16; c++) colours.push_back(Shown(Menus2Colour(p, bank, c)));
+    return PixelsOf(s, b, colours);
+}
+
+void ExpectMenus2ScreenShows(const Shot& s, const std::vector<Menus2Palette>& palettes, const std::string& what) {
+    ASSERT_GT(s.w, 0) << what << ": no shot";
+    const long pixels = Menus2ArtPixels(s, kWholeShot, palettes);
+    EXPECT_GE(pixels, long(s.px.size()) / 3)
+        << what << ": " << pixels << " of the shot's " << s.px.size() << " pixels show the screen's art";
+}
+
+std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines) {
+    return LinesInked(s, b, ColourNear(Shown(kPipwickTextColour)), lines, 4, 2);  // words 2 px apart
+}
 
 namespace {
 

@@ -95,6 +95,25 @@ long MapSelectPanelPixels(const Shot& s, PixelBox b);
 // A hall's stones, rail, stairs and moss (hall_cart.h).
 long HallArtPixels(const Shot& s, PixelBox b);
 
+// The door and key cards' plates and outlines, and the map cards' backs
+// (door_cart.h); the world tower's floor boxes (world_cart.h).
+long DoorCardPixels(const Shot& s, PixelBox b);
+long MapCardBackPixels(const Shot& s, PixelBox b);
+long WorldBoxPixels(const Shot& s, PixelBox b);
+// World select's cards, their flip frames and the worlds' pictures (story_cart.h).
+long WorldselectArtPixels(const Shot& s, PixelBox b);
+// Pixels within `b` of any of `palettes` of the field menu screens' art
+// (menus2_cart.h).
+struct Menus2Palette;
+long Menus2ArtPixels(const Shot& s, PixelBox b, const std::vector<Menus2Palette>& palettes);
+// One of those screens: its palettes cover at least a third of the shot (half
+// the game's picture in a 320 x 180 window).
+void ExpectMenus2ScreenShows(const Shot& s, const std::vector<Menus2Palette>& palettes, const std::string& what);
+
+// Why the journal's text within `b` (pipwick_cart.h) does not show `lines`,
+// or "" when it does (LinesInked).
+std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines);
+
 // Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
 // squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
 // another (also while a fade dims them).

@@ -127,7 +127,7 @@ void PutSelection(SyntheticCart& cart) {
     uint32_t card = PutFrame(cart, {{0, 2, -16, -16, 0}});  // 32x32
     Fill(cart, CARD_OUTLINE_WHITE_TILES, 768, 0x66);
     cart.PutBytes(CARD_OUTLINE_WHITE_FRAME, &cart.bytes[card - 0x08000000u], 8);
-    PutPalette(cart, DOOR_CARD_PALETTE, 16, 19);
+    PutPalette(cart, DOOR_CARD_PALETTE, 16, kDoorCardSeed);
     Fill(cart, CARD_SELECT_BOX_TILES, 960, 0x70);
     PutPalette(cart, CARD_SELECT_BOX_PALETTE, 16, 21);
     PutAnim(cart, CARD_SELECT_BOX_ANIMS, CARD_SELECT_BOX_FRAMES, card);
@@ -162,7 +162,7 @@ void PutSelection(SyntheticCart& cart) {
     }
     for (const MapCardBackDef& b : gMapCardBackDefs) {
         Fill(cart, b.tiles, 512, 0xEE);
-        PutPalette(cart, b.palette, 16, 29);
+        PutPalette(cart, b.palette, 16, kMapCardBackSeed);
         PutFrameList(cart, b.sprites, card);
     }
 }

@@ -19,6 +19,10 @@ void PutDoorCart(SyntheticCart& cart);
 constexpr uint16_t DoorCartColour(uint16_t seed, uint32_t i) {
     return uint16_t(i % 16 ? (seed * (i + 3) * 0x0421u) & 0x7FFF : 0);
 }
+// The door and key cards' value plates and white outlines (DOOR_CARD_PALETTE),
+// and the map cards' backs.
+constexpr uint16_t kDoorCardSeed = 19;
+constexpr uint16_t kMapCardBackSeed = 29;
 // The map-card selection's panel: stripes of colours 3 and 4 of its first
 // background palette (seed 3).
 constexpr uint16_t kMapSelectPanelSeed = 3;

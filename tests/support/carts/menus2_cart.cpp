@@ -28,9 +28,9 @@ void Fill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t byte) {
 }
 
 // Colours 1-15 of a palette bank, each distinct.
-void Palette(SyntheticCart& cart, uint32_t at, uint32_t banks, uint16_t base) {
-    for (uint32_t b = 0; b < banks; b++)
-        for (uint32_t c = 1; c < 16; c++) cart.Put16(at + 32 * b + 2 * c, uint16_t(base + 0x0421 * c + 0x1000 * b));
+void Palette(SyntheticCart& cart, uint32_t at, Menus2Palette p) {
+    for (int b = 0; b < p.banks; b++)
+        for (int c = 1; c < 16; c++) cart.Put16(at + 32 * uint32_t(b) + 2 * uint32_t(c), Menus2Colour(p, b, c));
 }
 
 // Tiles 1-8 filled with colours 1-8 (tile 0 stays clear).
@@ -55,7 +55,7 @@ void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
 void Status(SyntheticCart& cart) {
     Digits(cart, ASSET_STATUS_DIGIT_TILES, 32);
     Tiles(cart, ASSET_STATUS_BG3_TILES, 8288);
-    Palette(cart, AssetAddr(ASSET_STATUS_BG_PALETTE), 5, 0x0842);
+    Palette(cart, AssetAddr(ASSET_STATUS_BG_PALETTE), kStatusBgPalette);
     Map(cart, AssetAddr(ASSET_STATUS_PLAIN_MAP), 0, 20, 1);
     Map(cart, AssetAddr(ASSET_STATUS_TITLE_MAP), 0, 2, 2);
     Map(cart, AssetAddr(ASSET_STATUS_TITLE_MAP), 2, 20, 1);
@@ -63,7 +63,7 @@ void Status(SyntheticCart& cart) {
     Map(cart, AssetAddr(ASSET_STATUS_DORRAN_MAP), 4, 8, 3 | 0x1000);
     Map(cart, AssetAddr(ASSET_STATUS_HELP_FRAME_MAP), 12, 20, 4);
     Sheet(cart, ASSET_STATUS_SPRITE_TILES, 4096);
-    Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), 1, 0x2000);
+    Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), kStatusSpritePalette);
     for (uint32_t i = 0; i < 18; i++)
         cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
     // Name sprites: one frame over 512 bytes of the status sheet.
@@ -77,7 +77,7 @@ void Status(SyntheticCart& cart) {
 }
 
 void Shop(SyntheticCart& cart) {
-    Palette(cart, AssetAddr(ASSET_MS_SHOP_BG_PALETTE), 13, 0x0C63);
+    Palette(cart, AssetAddr(ASSET_MS_SHOP_BG_PALETTE), kShopBgPalette);
     Tiles(cart, ASSET_MS_SHOP_BG_TILES, 26720);
     Map(cart, AssetAddr(ASSET_MS_SHOP_MAP), 0, 20, 1);
     Map(cart, AssetAddr(ASSET_MS_SHOP_LABEL_MAP), 0, 6, 3);
@@ -89,10 +89,10 @@ void Shop(SyntheticCart& cart) {
     Digits(cart, ASSET_MS_SHOP_POINT_DIGIT_TILES, 32);
     Digits(cart, ASSET_MS_SHOP_PRICE_DIGIT_TILES, 64);
     Sheet(cart, ASSET_MS_SHOP_SPRITE_TILES, 3360);
-    Palette(cart, AssetAddr(ASSET_MS_SHOP_SPRITE_PALETTE), 1, 0x3000);
+    Palette(cart, AssetAddr(ASSET_MS_SHOP_SPRITE_PALETTE), kShopSpritePalette);
     for (uint32_t i = 0; i < 5; i++) cart.Put32(AssetAddr(ASSET_MS_SHOP_FRAMES) + 4 * i, Frame(cart, int(16 * i)));
     Sheet(cart, ASSET_MS_PACK_SPIN_TILES, 7552);
-    Palette(cart, AssetAddr(ASSET_MS_PACK_SPIN_PALETTES), 4, 0x1400);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_SPIN_PALETTES), kPackSpinPalettes);
     // The spin: nine frames of 2 display frames, so that it passes frames 3 and 8.
     uint32_t spin = Frame(cart, 0);
     cart.Put32(AssetAddr(ASSET_MS_PACK_SPIN_GFX), spin);
@@ -107,11 +107,11 @@ void Shop(SyntheticCart& cart) {
     Fill(cart, AssetAddr(ASSET_MS_PACK_HOSI_TILES), 480, 0x77);
     Table(cart, ASSET_MS_PACK_HOSI_FRAMES, 6, Frame(cart, 0));
     Tiles(cart, ASSET_MS_PACK_INFO_TILES, 5120);
-    Palette(cart, AssetAddr(ASSET_MS_PACK_INFO_PALETTES), 4, 0x2108);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_INFO_PALETTES), kPackInfoPalettes);
 }
 
 void Top(SyntheticCart& cart) {
-    Palette(cart, AssetAddr(ASSET_MS_TOP_BG_PALETTE), 3, 0x1CE7);
+    Palette(cart, AssetAddr(ASSET_MS_TOP_BG_PALETTE), kTopBgPalette);
     Tiles(cart, ASSET_MS_TOP_BG_TILES, 9408);
     Map(cart, AssetAddr(ASSET_MS_TOP_ROOM_MAP), 0, 20, 1);
     Map(cart, AssetAddr(ASSET_MS_TOP_SPOT_MAP), 4, 16, 2);
@@ -121,8 +121,8 @@ void Top(SyntheticCart& cart) {
         Map(cart, AssetAddr(ASSET_MS_TOP_BAR_MAPS) + 2048 * lang, 18, 20, 3);
     }
     Sheet(cart, ASSET_MS_TOP_SPRITE_TILES, 8192);
-    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES), 1, 0x3DEF);
-    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES) + 32, 1, 0x0421);
+    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES), kTopSpritePalette);
+    Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES) + 32, kTopSpritePalette2);
     for (uint32_t i = 0; i < 14; i++)
         cart.Put32(AssetAddr(ASSET_MS_TOP_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 16))));
 }
@@ -133,7 +133,7 @@ void Viewers(SyntheticCart& cart) {
         for (uint32_t x = 0; x < 32; x++)
             cart.Put16(AssetAddr(ASSET_CHKEFF_BACKDROP_MAP) + 2 * (y * 32 + x),
                        uint16_t(0x4000 | (1 + (x + y) % 2)));  // palette 4
-    Palette(cart, AssetAddr(ASSET_CHKEFF_BACKDROP_PALETTE), 1, 0x2529);
+    Palette(cart, AssetAddr(ASSET_CHKEFF_BACKDROP_PALETTE), kChkeffBackdropPalette);
 }
 
 void Text(SyntheticCart& cart, uint32_t at, const char* text) {
@@ -143,7 +143,7 @@ void Text(SyntheticCart& cart, uint32_t at, const char* text) {
 
 void MapInspect(SyntheticCart& cart) {
     Tiles(cart, ASSET_MAP_INSPECT_TILES, 0x2C00);
-    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_PALETTES), 11, 0x0C21);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_PALETTES), kMapInspectPalettes);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_MAP), 0, 20, 1);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 0, 2, 3);
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_BG_HEADER_MAP), 2, 20, 1);
@@ -153,12 +153,12 @@ void MapInspect(SyntheticCart& cart) {
     Map(cart, AssetAddr(ASSET_MAP_INSPECT_PREMIUM_VALUES_MAP), 2, 3, 2);
     Digits(cart, ASSET_MAP_INSPECT_DIGIT_TILES, 32);
     Fill(cart, AssetAddr(ASSET_MAP_INSPECT_ZERO_TILES), 32, 0x11);
-    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_BG_PALETTES), 4, 0x1084);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_BG_PALETTES), kCategoryBgPalettes);
     cart.Put16(AssetAddr(ASSET_MAP_INSPECT_VALUE_COLOURS), 0x7FFF);
     cart.Put16(AssetAddr(ASSET_MAP_INSPECT_VALUE_COLOURS) + 2, 0x294A);
     Sheet(cart, ASSET_MAP_INSPECT_SPRITE_TILES, 4096);
-    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_SPRITE_PALETTE), 1, 0x2400);
-    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), 4, 0x3800);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_SPRITE_PALETTE), kMapInspectSpritePalette);
+    Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), kMapInspectCategoryPalettes);
     for (uint32_t i = 0; i < 11; i++)
         cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
     // One description for every kind in every language.
@@ -169,7 +169,7 @@ void MapInspect(SyntheticCart& cart) {
 }
 
 void Charge(SyntheticCart& cart) {
-    Palette(cart, AssetAddr(ASSET_MS_CHARGE_BG_PALETTE), 13, 0x1CA5);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_BG_PALETTE), kChargeBgPalette);
     Tiles(cart, ASSET_MS_CHARGE_BG_TILES, 25024);
     for (uint32_t lang = 0; lang < 5; lang++) {
         Map(cart, AssetAddr(ASSET_MS_CHARGE_BG_MAPS) + 2048 * lang, 0, 20, 1);
@@ -179,12 +179,12 @@ void Charge(SyntheticCart& cart) {
     }
     Map(cart, AssetAddr(ASSET_MS_CHARGE_WINDOW_MAP), 8, 13, 4);
     Digits(cart, ASSET_MS_CHARGE_DIGIT_TILES, 32);
-    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_BG_PALETTES), 4, 0x1084);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_BG_PALETTES), kCategoryBgPalettes);
     cart.Put16(AssetAddr(ASSET_MS_CHARGE_VALUE_COLOURS), 0x7FFF);
     cart.Put16(AssetAddr(ASSET_MS_CHARGE_VALUE_COLOURS) + 2, 0x294A);
     Sheet(cart, ASSET_MS_CHARGE_SPRITE_TILES, 4096);
-    Palette(cart, AssetAddr(ASSET_MS_CHARGE_SPRITE_PALETTE), 1, 0x2C00);
-    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), 4, 0x3C00);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_SPRITE_PALETTE), kChargeSpritePalette);
+    Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), kChargeCategoryPalettes);
     for (uint32_t i = 0; i < 8; i++)
         cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
 }

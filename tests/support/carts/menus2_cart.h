@@ -3,6 +3,29 @@
 // shop top menu, the effect viewer, the map-card inspect screen and the card
 // selling screen on a synthetic cartridge: single-colour
 // tiles and palettes, maps that show them, sprite sheets and frame tables.
+#include <cstdint>
+
 #include "synthetic_cart.h"
 
 void PutMenus2Art(SyntheticCart& cart);
+
+// A palette of this art: colour c (1-15) of bank b is base + 0x0421 c + 0x1000 b.
+struct Menus2Palette {
+    uint16_t base;
+    int banks;
+};
+constexpr uint16_t Menus2Colour(Menus2Palette p, int bank, int c) {
+    return uint16_t(p.base + 0x0421 * c + 0x1000 * bank);
+}
+// Each screen's backgrounds and sprites.
+constexpr Menus2Palette kStatusBgPalette{0x0842, 5}, kStatusSpritePalette{0x2000, 1};
+constexpr Menus2Palette kShopBgPalette{0x0C63, 13}, kShopSpritePalette{0x3000, 1};
+constexpr Menus2Palette kPackSpinPalettes{0x1400, 4}, kPackInfoPalettes{0x2108, 4};
+constexpr Menus2Palette kTopBgPalette{0x1CE7, 3}, kTopSpritePalette{0x3DEF, 1}, kTopSpritePalette2{0x0421, 1};
+constexpr Menus2Palette kChkeffBackdropPalette{0x2529, 1};
+constexpr Menus2Palette kMapInspectPalettes{0x0C21, 11}, kMapInspectSpritePalette{0x2400, 1};
+constexpr Menus2Palette kMapInspectCategoryPalettes{0x3800, 4};
+constexpr Menus2Palette kChargeBgPalette{0x1CA5, 13}, kChargeSpritePalette{0x2C00, 1};
+constexpr Menus2Palette kChargeCategoryPalettes{0x3C00, 4};
+// The map-card inspect and selling screens' category backgrounds.
+constexpr Menus2Palette kCategoryBgPalettes{0x1084, 4};

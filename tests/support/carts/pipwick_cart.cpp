@@ -108,7 +108,7 @@ void PutSprites(SyntheticCart& cart) {
     for (uint32_t i = 0; i < 6; i++) frame(19 + i, PutFrame(cart, {{0, 0, 0, 0, i == 0 ? 20 : 21}}));
     frame(25, PutFrame(cart, {{0, 0, 0, 1, 24}}));
     for (AssetId id : {ASSET_PIPWICK_ROOT_LIST_PALETTE, ASSET_PIPWICK_LIST_PALETTE})
-        PutPalette(cart, AssetAddr(id), {0x7FFF, 0x7FFF, 0x0000, 0x7FFF, 0x4210});
+        PutPalette(cart, AssetAddr(id), {kPipwickTextColour, kPipwickTextColour, 0x0000, 0x7FFF, 0x4210});
     // Portrait: a 32 x 32 block, still (animation 0) and talking (1).
     Fill(cart, AssetAddr(ASSET_PIPWICK_KELDAN_PORTRAIT_TILES), 2048, 2);
     Fill(cart, AssetAddr(ASSET_PIPWICK_DORRAN_PORTRAIT_TILES), 2048, 3);

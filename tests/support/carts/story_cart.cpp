@@ -314,7 +314,7 @@ void PutFill(SyntheticCart& cart, uint32_t at, uint32_t size, uint8_t seed) {
 }
 
 void PutPalette(SyntheticCart& cart, uint32_t at, uint32_t colours, uint16_t base) {
-    for (uint32_t c = 0; c < colours; c++) cart.Put16(at + 2 * c, c ? uint16_t((base + c * 0x0843u) & 0x7FFF) : 0);
+    for (uint32_t c = 0; c < colours; c++) cart.Put16(at + 2 * c, WorldselectColour(base, c));
 }
 
 }  // namespace
@@ -334,17 +334,17 @@ void PutStoryMovies(SyntheticCart& cart) {
 
 void PutWorldselectArt(SyntheticCart& cart) {
     for (uint32_t row = 0; row < 13; row++) {
-        PutPalette(cart, WORLDSELECT_WORLD_PALETTE(row), 16, uint16_t(0x0400 * row + 0x11));
+        PutPalette(cart, WORLDSELECT_WORLD_PALETTE(row), 16, WorldselectPictureBase(row));
         PutCentredFrame(cart, WORLDSELECT_WORLD_FRAME(row), 0, 2, 32, 32);
         PutFill(cart, WORLDSELECT_WORLD_TILES(row), WORLDSELECT_WORLD_TILES_SIZE, uint8_t(row));
     }
     PutPalette(cart, WORLDSELECT_ALT_PALETTE, 32, 0x1234);
     PutCentredFrame(cart, WORLDSELECT_ALT_FRAME, 0, 2, 32, 32);
     PutFill(cart, WORLDSELECT_ALT_TILES, WORLDSELECT_WORLD_TILES_SIZE, 7);
-    PutPalette(cart, WORLDSELECT_CARD_PALETTE, 16, 0x5294);
+    PutPalette(cart, WORLDSELECT_CARD_PALETTE, 16, kWorldselectCardBase);
     PutCentredFrame(cart, WORLDSELECT_CARD_FRAME, 2, 3, 32, 64);
     PutFill(cart, WORLDSELECT_CARD_TILES, WORLDSELECT_CARD_TILES_SIZE, 3);
-    PutPalette(cart, WORLDSELECT_FLIP_PALETTE, 16, 0x3DEF);
+    PutPalette(cart, WORLDSELECT_FLIP_PALETTE, 16, kWorldselectFlipBase);
     for (uint32_t n = 0; n < 5; n++) PutCentredFrame(cart, WORLDSELECT_FLIP_FRAME(n), 2, 2, 16, 32);
     PutFill(cart, WORLDSELECT_FLIP_TILES, WORLDSELECT_FLIP_TILES_SIZE, 5);
     PutPalette(cart, WORLDSELECT_OVERLAY_PALETTE, 16, 0x7C1F);

@@ -52,6 +52,15 @@ void PutStoryMovies(SyntheticCart& cart);
 // per world, the card, its flip frames, bars, titles, name strips, maps and
 // the palette cycle.
 void PutWorldselectArt(SyntheticCart& cart);
+// Colour c (1-15) of a palette of that art written from `base` (each of its
+// sprites' tiles shows every colour): the worlds' pictures, the card and its
+// flip frames.
+constexpr uint16_t WorldselectColour(uint16_t base, uint32_t c) {
+    return c ? uint16_t((base + c * 0x0843u) & 0x7FFF) : 0;
+}
+constexpr uint16_t WorldselectPictureBase(uint32_t row) { return uint16_t(0x0400 * row + 0x11); }
+constexpr uint16_t kWorldselectCardBase = 0x5294;
+constexpr uint16_t kWorldselectFlipBase = 0x3DEF;
 
 // Every logo's picture (the maze world's cards with frames at 0x09A4C000),
 // the logos' sprites (PutWorldLogoSprites) and the logo viewer's list
