@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -31,7 +33,8 @@ struct BotRun : testing::Test {
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
     ChildResult Run(const std::string& modes, const std::string& shots, int quit, bool battleTrace = false,
-                    int seed = -1, std::function<bool(const std::string&)> stopWhen = nullptr) {
+                    int seed = -1, std::function<bool(const std::string&)> stopWhen = nullptr,
+                    const std::map<std::string, std::string>& env = {}) {
         ChildOptions o = HeadlessGameOptions(dir.path);
         o.args.push_back("--rom");
         o.args.push_back(dir.File("baserom.gba"));
@@ -45,6 +48,7 @@ struct BotRun : testing::Test {
         if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
         o.env["TAVRO_QUIT"] = std::to_string(quit);
         o.terminateWhenLog = stopWhen;
+        for (const auto& [name, value] : env) o.env[name] = value;
         o.timeoutSeconds = 300;
         return RunChild(TavroPath(), o);
     }
@@ -340,6 +344,40 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_EQ(ModeAtFrame(log, inHall), "Mode_MapFix") << inHall;
     EXPECT_GE(HallStairLandings(ReadShot(dir.path, inHall), kWholeShot), 1)
         << "the entrance hall's stair at frame " << inHall;
+}
+
+// The dragon's story door (a walk-in door whose second event starts his
+// battle) with a new game's level-1 player and the dragon uncapped: the
+// battle is lost, the game continued, and back in the room before the door
+// the player hunts the room's enemies for levels before walking in again.
+TEST_F(BotRun, ALostTryAtTheDragonIsHuntedForBeforeHisStoryDoor) {
+    const std::string hunt = " hunts field enemies in room 2 before the boss's door";
+    // The hunt starts on the room's first frame, in its fade-in: the room is
+    // looked at 80 frames on.
+    const auto huntFrame = [&hunt](const std::string& log) {
+        const size_t at = log.find(hunt);
+        return at == std::string::npos ? -1 : atoi(log.c_str() + log.rfind('\n', at) + 1 + strlen("bot: frame "));
+    };
+    const auto huntSeen = [&huntFrame](const std::string& log) {
+        return huntFrame(log) >= 0 && LastLoggedFrame(log) >= huntFrame(log) + 100;
+    };
+    ChildResult r = Run("", ShotFrames(4900, 6000, 20), 9000, false, 11, huntSeen, {{"TAVRO_STORY", "130:8:8"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    ExpectInOrder(log, {
+                           "harness: story placed: keldan floor 8 world 8 step 2 room 2, event 130",
+                           "story: event 130 start",
+                           "mode: mode_battle arg 153",
+                           "mode: Continue arg 0",
+                           "mode: Mode_MapFld arg 0",
+                           hunt + " (level below the floor's mark: level 1, mark 25, lost 1, hunt 1 of 8)\n",
+                       });
+    const int hunted = huntFrame(log);
+    ASSERT_GT(hunted, 4900);
+    ASSERT_LE(hunted, 5900) << "the room is among the shots";
+    EXPECT_EQ(Count(log.substr(0, log.find(hunt)), "story: event 130 start"), 1) << "the door not walked into first";
+    ExpectRoomShows(ReadShot(dir.path, ShotAtOrAfter(hunted + 80)), "the room the player hunts in");
 }
 
 }  // namespace
