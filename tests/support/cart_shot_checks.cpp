@@ -3,7 +3,9 @@
 // can share the plain measures.
 #include "btl_cart.h"
 #include "btl_keldan_cart.h"
+#include "door_cart.h"
 #include "field_cart.h"
+#include "fld_player_cart.h"
 #include "shot_checks.h"
 #include "typeface_font.h"
 
@@ -46,6 +48,9 @@ long RoomArtPixels(const Shot& s, PixelBox b) {
 }
 long StagePixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(1, 16, CartStageColour)); }
 long BattlePlayerPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, ShownCartColours(0, 1, CartPlayerColour)); }
+// Within a step of the colour: a fade still at work dims it by one.
+long DoorPixels(const Shot& s, PixelBox b) { return InkIn(s, b, ColourNear(Shown(kDoorCartClosedColour), 8)); }
+long FieldShadowPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, {Shown(kFieldCartShadowColour)}); }
 
 namespace {
 

@@ -90,6 +90,10 @@ uint32_t Shown(uint16_t bgr555);
 long RoomArtPixels(const Shot& s, PixelBox b);
 long StagePixels(const Shot& s, PixelBox b);
 long BattlePlayerPixels(const Shot& s, PixelBox b);
+// A closed door standing in its wall, and the field's shadow under the player
+// (or under whatever casts one), within `b`.
+long DoorPixels(const Shot& s, PixelBox b);
+long FieldShadowPixels(const Shot& s, PixelBox b);
 
 // Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
 // squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of
