@@ -33,14 +33,22 @@ void NoteFallenMove(int room, int from, int to) {
 // A fall the path did not ask for (landed lower than the floor walked on,
 // with no drop wanted, or lower than the floor a drop was to land on): the
 // cell walked off is left out of the room's paths for the rest of the
-// floor, with one log line.
+// floor, with one log line. A stair cell is kept: the stairs may be the only
+// climb between two floors, and a way past them found instead would not be
+// one.
 void NoteFall(Frame& f) {
     const PortBotGrid& g = Grid(f);
     if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
     int dropX = 0, dropY = 0, dropZ = 0;
     const bool missed = !gBotWalk.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
+    const bool stairs = gBotFalls.groundCell >= 0 && (g.cells[gBotFalls.groundCell].flags & PORT_BOT_CELL_STAIRS) != 0;
     if (gBotFalls.fallRoom == f.field.room && gBotFalls.groundCell >= 0 && f.pz > gBotFalls.groundZ + kFallNoticed &&
-        missed && !(gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] & (1 << (gBotFalls.groundCell & 7)))) {
+        missed && stairs)
+        PortLog("bot: frame %u fell off the stairs' cell %d,%d of room %d: kept in its paths", unsigned(f.frame),
+                gBotFalls.groundCell % g.cols, gBotFalls.groundCell / g.cols, f.field.room);
+    else if (gBotFalls.fallRoom == f.field.room && gBotFalls.groundCell >= 0 &&
+             f.pz > gBotFalls.groundZ + kFallNoticed && missed &&
+             !(gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] & (1 << (gBotFalls.groundCell & 7)))) {
         gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] |= uint8_t(1 << (gBotFalls.groundCell & 7));
         gBotFalls.fellCount[f.field.room]++;
         NoteFallenMove(f.field.room, gBotFalls.groundCell, gBotWalk.groundNext);
