@@ -103,6 +103,7 @@ struct BotStuckRoom {
     uint32_t stuckSince = 0;
 };
 extern BotStuckRoom gBotStuckRoom;
+void RoomDoorsAfresh(int room);  // the room's doors were all tried afresh: its give-ups counted anew
 
 // The doors tried over the floor (door_choice.cpp).
 struct BotDoorTries {
@@ -256,6 +257,13 @@ uint16_t DetourKeys(int direction);
 bool WaitsForCards(int room, int side);
 // The floor's event doors to read (none while its records are not valid).
 int EventDoorCount(const PortBotFloor& f);
+// A door of `room` given up once more; after three, the story doors behind it too.
+void NoteDoorTried(const PortBotFloor& f, int room, int side);
+// A door whose card menu found no card: left until more cards than now are held.
+void WaitForMoreCards(int room, int side);
+void CardWaitsAfresh();  // no door waits for cards
+// The map cards held this frame, and of them room cards (-1 not known).
+void NoteCardsHeld(int cards, int roomCards);
 // The doors tried, the cards they wait for, afresh on a new floor.
 void DoorTriesNewFloor();
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side);
@@ -434,6 +442,9 @@ constexpr int kRemakeFloorTries = 6;
 // A try at a door made anew given up: counted for the floor (one log line
 // when the door is left).
 void NoteRemakeGivenUp(int room, int side, uint32_t frame);
+// The strikes at the door of a room to make anew given up once more: counted,
+// the side left once they are used up, and counted for the floor.
+void RemakeStrikesGivenUp(int room, int side, uint32_t frame);
 
 // The deck (deck.cpp): a weak weapon card of the equipped deck (slot,
 // card id) and the stronger held card of its value that replaces it.

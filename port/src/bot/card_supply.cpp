@@ -6,7 +6,7 @@
 // was made with, or a 0: the cards a waiting door would take (a 0, a card
 // above its room's value) are kept for it, and a room that holds a waiting
 // door is made anew first where the spare card lowers its value.
-#include "bot/bot.h"
+#include "bot/field_rules.h"
 #include "port/port.h"
 
 #include <cstring>
@@ -246,11 +246,56 @@ int LeaveRemakeSide(int room, int side, uint32_t frame) {
     return 1;
 }
 
+void RemakeStrikesGivenUp(int room, int side, uint32_t frame) {
+    gBotSupply.remakeMisses++;
+    LeaveRemakeSide(room, side, frame);
+    NoteRemakeGivenUp(room, side, frame);
+}
+
+// An open door struck again to make its room anew is struck from where the
+// player stands (a step nearer walks out through it). Once its strikes have
+// been given up twice in the visit and the player does not face the door's
+// way (the one of the four it lies most along), a tap that way comes before
+// each strike (one log line).
+constexpr int kRemakeMissesToTurn = 2;
+
+uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
+    const uint32_t m = f.frame % 12;
+    gBotSupply.remakeReached = 1;
+    const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
+    const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
+    // Tries given up in this visit, or on the floor over short visits.
+    const int room = f.field.room;
+    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && gBotDoorTries.cards <= gBotSupply.remakeFailCards
+                                ? gBotSupply.remakeFails[room][side]
+                                : 0;
+    const int misses = gBotSupply.remakeMisses > floorMisses ? gBotSupply.remakeMisses : floorMisses;
+    if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
+    if (!gBotSupply.remakeTurned) {
+        PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
+                f.field.room, side, misses);
+        gBotSupply.remakeTurned = 1;
+    }
+    constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
+    return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
+}
+
 void SupplyNewFloor() {
     gBotSupply.huntGivenUp = 0;
     gBotSupply.elsewhereRoom = -1;
     memset(gBotSupply.remakeFails, 0, sizeof gBotSupply.remakeFails);
 }
+
+namespace {
+
+// A room whose hunt for cards is over: not hunted in again until more cards
+// are held.
+void HuntGivenUp(int room) {
+    if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
+    gBotSupply.huntGivenUp |= 1u << room;
+    gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
+}
+}  // namespace
 
 void SupplyNewVisit(int room) {
     gBotSupply.remakeSide = -1;
@@ -262,11 +307,72 @@ void SupplyNewVisit(int room) {
     // A room walked to for its enemies is tried by this visit: it is not
     // walked to again for cards until more are held.
     if (room == gBotSupply.elsewhereRoom) {
-        if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
-        gBotSupply.huntGivenUp |= 1u << room;
-        gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
+        HuntGivenUp(room);
         gBotSupply.elsewhereRoom = -1;
     }
+}
+
+// While a door waits for cards: the room's enemies hunted,
+// else an open door struck again to make its room anew (one log line each).
+bool CardsSupply(Frame& f, uint16_t* keys) {
+    const PortBotField& fl = f.field;
+    const PortBotFloor& floor = Floor();
+    const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
+    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, gBotSupply.cardsHuntOver, -1, gBotDoorTries.roomCards};
+    int elsewhere = -1;
+    if (v.doorWaits) {
+        v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
+        // (Not on a new room's first frame, whose door records are the last room's.)
+        if (DoorsAreTheRooms(fl)) {
+            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
+            if (v.elsewhereSide < 0)
+                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
+        }
+    }
+    const char* why = "";
+    const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
+    if (choice == PortBot::CARDS_HUNT) {
+        if (gBotSupply.cardsHunt++ == 0)
+            PortLog("bot: frame %u hunts for cards in room %d: %s", unsigned(f.frame), fl.room, why);
+        if (gBotSupply.cardsHunt > PortBot::kCardsHuntFrames) {
+            PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
+                    gBotSupply.cardsHunt);
+            gBotSupply.cardsHuntOver = 1;
+            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) HuntGivenUp(fl.room);
+        }
+        NeedCards(false);
+        *keys = Hunt(f);
+        return true;
+    }
+    if (choice == PortBot::CARDS_REMAKE) {
+        NeedCards(false);
+        if (gBotSupply.remakeSide != v.remakeSide || gBotDoor.targetSide != v.remakeSide) {
+            PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
+            gBotSupply.remakeSide = v.remakeSide;
+            gBotSupply.remakeReached = 0;
+            WalkToDoorAfresh(v.remakeSide, f.pz);
+            AimAtDoor(v.remakeSide, 0);
+        }
+        *keys = SeekDoor(f);
+        return true;
+    }
+    if (gBotSupply.remakeSide >= 0) gBotSupply.remakeSide = -1, LeaveDoor();
+    if (choice == PortBot::CARDS_ELSEWHERE) {
+        NeedCards(false);
+        const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
+        if (gBotSupply.elsewhereSide != side || gBotDoor.targetSide != side) {
+            PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
+                    unsigned(f.frame), fl.room, why, elsewhere, side, gBotDoorTries.cards, gBotDoorTries.roomCards);
+            gBotSupply.elsewhereSide = side;
+            gBotSupply.elsewhereRoom = elsewhere;
+            WalkToDoorAfresh(side, f.pz);
+            AimAtDoor(side, 0);
+        }
+        *keys = SeekDoor(f);
+        return true;
+    }
+    if (gBotSupply.elsewhereSide >= 0) gBotSupply.elsewhereSide = -1, LeaveDoor();
+    return false;
 }
 
 }  // namespace PortBot

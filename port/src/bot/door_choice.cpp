@@ -85,6 +85,28 @@ int EventDoorCount(const PortBotFloor& f) {
     return f.eventDoorCount < 0 ? 0 : f.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : f.eventDoorCount;
 }
 
+void NoteDoorTried(const PortBotFloor& f, int room, int side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    if (gBotDoorTries.triedSide[room][side] < 255) gBotDoorTries.triedSide[room][side]++;
+    if (gBotDoorTries.triedSide[room][side] < 3) return;
+    for (int i = 0; i < EventDoorCount(f); i++)
+        if (f.eventDoors[i].side == side && f.links[room][side] == f.eventDoors[i].room &&
+            gBotDoorTries.eventTried[i] < 255)
+            gBotDoorTries.eventTried[i]++;
+}
+
+void CardWaitsAfresh() { memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait); }
+
+void WaitForMoreCards(int room, int side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    gBotDoorTries.cardWait[room][side] = uint8_t(gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
+}
+
+void NoteCardsHeld(int cards, int roomCards) {
+    gBotDoorTries.cards = cards;
+    gBotDoorTries.roomCards = roomCards;
+}
+
 int GoalTest(Goal goal, const PortBotFloor& floor, int room, int* side) {
     if (room < 0 || room >= PORT_BOT_ROOMS) return 0;
     switch (goal) {
@@ -206,8 +228,7 @@ int TryGivenUpSidesAfresh(const PortBotFloor& f, int room, uint32_t frame) {
     }
     if (freed) {
         PortLog("bot: frame %u no door of room %d left to try: %d given up tried afresh", unsigned(frame), room, freed);
-        gBotStuckRoom.afresh[room] = 1;
-        memset(gBotStuckRoom.giveUps[room], 0, sizeof gBotStuckRoom.giveUps[room]);
+        RoomDoorsAfresh(room);
     }
     return freed;
 }

@@ -37,9 +37,10 @@ void PlayerCell(const PortBotField& fl, int* cx, int* cy) {
 }
 }  // namespace
 
-// The line that ends the walk: the room, how to build it again
+// The walk ended, with its line: the room, how to build it again
 // (TAVRO_MAPGEN), why, and where the player stands.
 void StuckLine(uint32_t frame, const PortBotField& fl, const char* why) {
+    gBotFrame.stuck = 1;
     int cx, cy;
     PlayerCell(fl, &cx, &cy);
     PortLog(
@@ -66,7 +67,6 @@ bool NoteStill(uint32_t frame, const char* mode, const PortBotStatus& s) {
         return false;
     }
     if (frame - gBotFrame.stillSince < PortBot::kStuckStill) return false;
-    gBotFrame.stuck = 1;
     PortBotField fl{};
     if (gPortGameCalls && gPortGameCalls->botField) gPortGameCalls->botField(&fl);
     char why[160];
@@ -137,11 +137,9 @@ bool OtherModeKeys(uint32_t frame, const char* mode, uint16_t* keys) {
         PortBotBattle view{};
         g->botBattle(&view);
         if (view.inBattle) {
-            gBotVisit.needCards = 0;
-            gBotStuckRoom.progressStory = -1;  // something changed: a stuck room's count starts afresh
+            VisitAfterBattle();
+            StuckCountAfresh();  // something changed
             if (view.boss) PortBot::NoteBossBattle(Floor(), int(GameStatus().floor));
-            gBotVisit.fightBest = kFarAway;  // the field's enemies afresh after a battle
-            gBotVisit.fightSince = 0;
             *keys = PortBotBattleKeys(frame, view);
             return true;
         }
@@ -207,7 +205,7 @@ uint16_t FieldKeys(uint32_t frame, const char* mode) {
                                              f.field.menuOpen, &keys))
         return keys;
     if (f.field.present) {
-        if (!f.field.saveMenuOpen) gBotSave.saveMenuFrames = 0;
+        if (!f.field.saveMenuOpen) SaveMenuClosed();
         NotePlayer(f);
         if (strcmp(mode, "Mode_MapFix") == 0 && f.field.room >= PORT_BOT_ROOMS) return HallKeys(f);
         HallLeft();
@@ -261,7 +259,10 @@ uint16_t PortBotKeys(uint32_t frame) {
     // way back: the story may have changed the room's doors meanwhile. The
     // floor last stood on is forgotten: the way back (a game continued) may
     // place the player lower, which is no fall.
-    if (strcmp(mode, "Mode_MapFld") != 0) gBotDoor.targetSide = gBotFalls.fallRoom = -1;
+    if (strcmp(mode, "Mode_MapFld") != 0) {
+        LeaveDoor();
+        ForgetGround();
+    }
     if (uint16_t keys = 0; OtherModeKeys(frame, mode, &keys)) return keys;
     return FieldKeys(frame, mode);
 }

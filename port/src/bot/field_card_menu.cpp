@@ -154,11 +154,9 @@ uint16_t MenuKeys(const PortBotField& fl, uint32_t frame) {
         if (!gBotCardMenu.menuCancel) {
             PortLog("bot: frame %u card menu of room %d cancelled: no card opens the door", unsigned(frame), fl.room);
             // The door waits until more cards are held.
-            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS && gBotDoor.targetSide >= 0 && gBotDoor.targetSide < 4)
-                gBotDoorTries.cardWait[fl.room][gBotDoor.targetSide] = uint8_t(
-                    gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
+            WaitForMoreCards(fl.room, gBotDoor.targetSide);
         }
-        gBotVisit.needCards = 1;  // no card opens it: go hunting for more
+        NeedCards(true);  // no card opens it: go hunting for more
         // A lesson's menu keeps its panel on B: the sweep starts again.
         if (++gBotCardMenu.menuCancel >= kMenuCancel)
             gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = 0;

@@ -44,7 +44,6 @@ bool NoteStuckRoom(const Frame& f, int story, int held) {
     }
     if (!gBotStuckRoom.stuckSince) gBotStuckRoom.stuckSince = f.frame | 1;
     if (f.frame - gBotStuckRoom.stuckSince < PortBot::kStuckWait) return false;
-    gBotFrame.stuck = 1;
     char why[128];
     snprintf(why, sizeof why,
              afresh ? "each of its %d doors given up %d times more after they were tried afresh, nothing changed"
@@ -71,30 +70,35 @@ void GiveUpDoor(const Frame& f, int side) {
     PortLog("bot: frame %u room %d door side %d given up: no nearer than %d px for %d frames, %d on it",
             unsigned(frame), room, side, gBotDoor.doorBest, gBotDoor.doorSince, gBotDoor.doorFrames);
     gBotDoor.noProgress = gBotDoor.detour = 0;
-    gBotDoor.targetSide = -1;
-    gBotDoor.skipSides |= uint8_t(1u << side);
+    LeaveOutDoor(side);
     if (room >= 0 && room < PORT_BOT_ROOMS && gBotStuckRoom.giveUps[room][side] < 255)
         gBotStuckRoom.giveUps[room][side]++;
-    if (side == gBotSupply.remakeSide) {
-        gBotSupply.remakeMisses++;
-        PortBot::LeaveRemakeSide(room, side, frame);
-        PortBot::NoteRemakeGivenUp(room, side, frame);
-    }
-    if (room < 0 || room >= PORT_BOT_ROOMS) return;
-    if (gBotDoorTries.triedSide[room][side] < 255) gBotDoorTries.triedSide[room][side]++;
-    if (gBotDoorTries.triedSide[room][side] < 3) return;
-    const PortBotFloor& floor = Floor();
-    if (!floor.valid) return;
-    const int count = floor.eventDoorCount > PORT_BOT_EVENT_DOORS ? PORT_BOT_EVENT_DOORS : floor.eventDoorCount;
-    for (int i = 0; i < count; i++)
-        if (floor.eventDoors[i].side == side && floor.links[room][side] == floor.eventDoors[i].room &&
-            gBotDoorTries.eventTried[i] < 255)
-            gBotDoorTries.eventTried[i]++;
+    if (side == gBotSupply.remakeSide) PortBot::RemakeStrikesGivenUp(room, side, frame);
+    PortBot::NoteDoorTried(Floor(), room, side);
 }
 }  // namespace
 
 // The door to walk to from here (-1 none): how near it came and how the
 // walk was held counted from now.
+void StuckCountAfresh() { gBotStuckRoom.progressStory = -1; }
+
+void RoomDoorsAfresh(int room) {
+    gBotStuckRoom.afresh[room] = 1;
+    memset(gBotStuckRoom.giveUps[room], 0, sizeof gBotStuckRoom.giveUps[room]);
+}
+
+void AimAtDoor(int side, int goalKind) {
+    gBotDoor.targetSide = side;
+    gBotDoor.goalKind = goalKind;
+}
+
+void LeaveDoor() { gBotDoor.targetSide = -1; }
+
+void LeaveOutDoor(int side) {
+    gBotDoor.skipSides |= uint8_t(1u << side);
+    gBotDoor.targetSide = -1;
+}
+
 void WalkToDoorAfresh(int side, int pz) {
     gBotDoor.targetSide = side;
     gBotDoor.bestDist = gBotDoor.doorBest = kFarAway;
@@ -154,7 +158,7 @@ int ChooseVisitDoor(const PortBotField& fl, uint32_t frame) {
         for (uint8_t w : room) waits = waits || w;
     if (!waits) return side;
     PortLog("bot: doors waiting for cards tried again");
-    memset(gBotDoorTries.cardWait, 0, sizeof gBotDoorTries.cardWait);
+    CardWaitsAfresh();
     return ChooseDoorWithout(fl, gBotDoor.skipSides);
 }
 
@@ -201,34 +205,6 @@ uint16_t OffTheDoorKeys(int underSide, uint16_t keys) {
     if (underSide < 0 || underSide > 3) return keys;
     const uint16_t out = kDoorOut[underSide], in = kDoorOut[underSide ^ 1];
     return (keys & out) && !(keys & in) ? in : keys;
-}
-
-// An open door struck again to make its room anew is struck from where the
-// player stands (a step nearer walks out through it). Once its strikes have
-// been given up twice in the visit and the player does not face the door's
-// way (the one of the four it lies most along), a tap that way comes before
-// each strike (one log line).
-constexpr int kRemakeMissesToTurn = 2;
-
-uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy) {
-    const uint32_t m = f.frame % 12;
-    gBotSupply.remakeReached = 1;
-    const int facing = ((f.field.angle + 32) & 0xFF) / 64;  // 0 up, 1 right, 2 down, 3 left
-    const int way = Abs(dx) >= Abs(dy) ? (dx < 0 ? 3 : 1) : (dy < 0 ? 0 : 2);
-    // Tries given up in this visit, or on the floor over short visits.
-    const int room = f.field.room;
-    const int floorMisses = room >= 0 && room < PORT_BOT_ROOMS && gBotDoorTries.cards <= gBotSupply.remakeFailCards
-                                ? gBotSupply.remakeFails[room][side]
-                                : 0;
-    const int misses = gBotSupply.remakeMisses > floorMisses ? gBotSupply.remakeMisses : floorMisses;
-    if (misses < kRemakeMissesToTurn || facing == way) return m < 2 ? KEY_A : 0;
-    if (!gBotSupply.remakeTurned) {
-        PortLog("bot: frame %u room %d: turns to door side %d before each strike, %d tries given up", unsigned(f.frame),
-                f.field.room, side, misses);
-        gBotSupply.remakeTurned = 1;
-    }
-    constexpr uint16_t kFace[4] = {KEY_UP, KEY_RIGHT, KEY_DOWN, KEY_LEFT};
-    return m < 2 ? uint16_t(KEY_A | kFace[way]) : m == 11 ? kFace[way] : uint16_t(0);
 }
 
 // An open door one cell off on a floor lower than the player's (a drop of
@@ -417,6 +393,26 @@ bool DoorReachKeys(Frame& f, const DoorAim& a, uint16_t* keys) {
         *keys = f.frame % 12 < 2 ? KEY_A | aim : aim;
     }
     return true;
+}
+
+// Turns through the eight directions while the player gets no nearer.
+uint16_t Detour(Frame& f, int dx, int dy, int dist) {
+    int order[8];
+    PortBot::DetourOrder(dx, dy, order);
+    if (dist < gBotDoor.bestDist - 2) {
+        gBotDoor.bestDist = dist;
+        gBotDoor.noProgress = 0;
+        if (gBotDoor.detour > 0) gBotDoor.detour--;
+        return PortBot::DetourKeys(order[gBotDoor.detour]);
+    }
+    const int before = gBotDoor.noProgress++;
+    if (gBotDoor.noProgress % 24 == 0) {
+        gBotDoor.detour = (gBotDoor.detour + 1) % 8;
+        gBotDoor.bestDist = dist;
+    }
+    uint16_t keys = PortBot::DetourKeys(order[gBotDoor.detour]);
+    if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
+    return keys;
 }
 
 // The way's next step, while it brings the player nearer (each climb

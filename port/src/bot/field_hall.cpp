@@ -45,12 +45,7 @@ bool HallTargetGivenUp(const Frame& f, int dist, const char* what) {
 
 uint16_t HallKeys(Frame& f) {
     const uint32_t frame = f.frame;
-    gBotVisit.needCards = 0;
-    gBotVisit.needFrames = 0;
-    if (f.field.room != gBotVisit.lastRoom) {  // a new visit: its save menu is used again
-        gBotVisit.lastRoom = f.field.room;
-        gBotSave.saveUsed = 0;
-    }
+    if (HallVisit(f.field.room)) gBotSave.saveUsed = 0;  // a new visit: its save menu is used again
     if (f.field.saveMenuOpen) return SaveMenuKeys(f);
     if (f.field.messageOpen || f.field.menuOpen) {
         const uint32_t m = frame % 40;
@@ -97,6 +92,8 @@ void SaveNewVisit() {
     gBotSave.saveSkip = 0;
     gBotSave.saveFrames = 0;
 }
+
+void SaveMenuClosed() { gBotSave.saveMenuFrames = 0; }
 
 void HallLeft() {
     gBotHall.hallBest = kFarAway;

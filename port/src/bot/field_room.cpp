@@ -69,12 +69,12 @@ uint16_t Hunt(Frame& f) {
     for (int i = 0; i < n; i++) {
         const PortBotPoint& p = list[i];
         const bool door = IsDoorPoint(rec, p);
-        if (door || gBotStrikes.struck[TargetHash(p.x, p.y)] > 5) continue;
+        if (door || ThingLeft(p.x, p.y)) continue;
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
         if (!target || d < targetDist) target = &p, targetDist = d;
     }
     if (!target) {
-        if (frame % 3000 == 0) memset(gBotStrikes.struck, 0, sizeof gBotStrikes.struck);
+        if (frame % 3000 == 0) ThingsAfresh();
         return kWander[(frame / 90) % 4];
     }
     const int h = TargetHash(target->x, target->y);
@@ -84,7 +84,7 @@ uint16_t Hunt(Frame& f) {
     if (Abs(dx) <= 15 && Abs(dy) <= 11) {
         const uint32_t r = frame % 10;
         if (r == 0) {
-            if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
+            ThingStruck(h);
             return Toward(dx, dy, 0);
         }
         if (r == 1 && fl.attackActive)
@@ -93,10 +93,7 @@ uint16_t Hunt(Frame& f) {
         if (r <= 5) return Toward(dx, dy, 0);
         return r <= 8 ? KEY_A : 0;
     }
-    if (++gBotStrikes.reach[h] >= 601) {  // too long on the way: give the target up
-        gBotStrikes.reach[h] = 0;
-        gBotStrikes.struck[h] = 6;
-    }
+    ThingApproached(h);  // too long on the way: the target left
     return WalkTo(f, target->x, target->y, target->z);
 }
 namespace {
@@ -158,8 +155,7 @@ bool LevelHuntStarts(const Frame& f) {
     const int unseen = PortBot::LevelLeaveSide(Floor(), int(s.floor), f.field.room);
     if (unseen >= 0 && !(gBotDoor.skipSides & (1u << unseen)) &&
         (f.field.doors[unseen].flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_SEALED)) == PORT_BOT_DOOR_PRESENT) {
-        gBotDoor.targetSide = unseen;
-        gBotDoor.goalKind = PortBot::GOAL_UNEXPLORED + 1;
+        AimAtDoor(unseen, PortBot::GOAL_UNEXPLORED + 1);
         return false;
     }
     for (int i = 0; i < 4; i++) {
@@ -168,81 +164,13 @@ bool LevelHuntStarts(const Frame& f) {
         if (side != gBotDoor.targetSide && d.room < PORT_BOT_ROOMS &&
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN | PORT_BOT_DOOR_SEALED)) ==
                 (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) {
-            gBotDoor.targetSide = side;
-            gBotDoor.goalKind = 2;
+            AimAtDoor(side, PortBot::GOAL_UNEXPLORED + 1);
             return false;
         }
     }
     return false;
 }
 namespace {
-
-// While a door waits for cards: the room's enemies hunted,
-// else an open door struck again to make its room anew (one log line each).
-bool CardsSupply(Frame& f, uint16_t* keys) {
-    const PortBotField& fl = f.field;
-    const PortBotFloor& floor = Floor();
-    const int enemies = fl.enemyCount > 0 ? fl.enemyCount : fl.roomEnemiesLeft;
-    PortBot::CardsView v{PortBot::DoorWaits(floor), enemies, gBotSupply.cardsHuntOver, -1, gBotDoorTries.roomCards};
-    int elsewhere = -1;
-    if (v.doorWaits) {
-        v.remakeSide = PortBot::RemakeSide(floor, fl, fl.room);
-        // (Not on a new room's first frame, whose door records are the last room's.)
-        if (DoorsAreTheRooms(fl)) {
-            v.elsewhereSide = PortBot::EnemiesSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
-            if (v.elsewhereSide < 0)
-                v.remakeElsewhereSide = PortBot::RemakeElsewhereSide(floor, fl.room, gBotDoor.skipSides, &elsewhere);
-        }
-    }
-    const char* why = "";
-    const PortBot::CardsChoice choice = PortBot::CardsRule(v, &why);
-    if (choice == PortBot::CARDS_HUNT) {
-        if (gBotSupply.cardsHunt++ == 0)
-            PortLog("bot: frame %u hunts for cards in room %d: %s", unsigned(f.frame), fl.room, why);
-        if (gBotSupply.cardsHunt > PortBot::kCardsHuntFrames) {
-            PortLog("bot: frame %u hunt for cards in room %d given up after %d frames", unsigned(f.frame), fl.room,
-                    gBotSupply.cardsHunt);
-            gBotSupply.cardsHuntOver = 1;
-            if (fl.room >= 0 && fl.room < PORT_BOT_ROOMS) {
-                if (gBotDoorTries.cards > gBotSupply.huntGivenUpCards) gBotSupply.huntGivenUp = 0;
-                gBotSupply.huntGivenUp |= 1u << fl.room;
-                gBotSupply.huntGivenUpCards = gBotDoorTries.cards;
-            }
-        }
-        gBotVisit.needCards = 0;
-        *keys = Hunt(f);
-        return true;
-    }
-    if (choice == PortBot::CARDS_REMAKE) {
-        gBotVisit.needCards = 0;
-        if (gBotSupply.remakeSide != v.remakeSide || gBotDoor.targetSide != v.remakeSide) {
-            PortLog("bot: frame %u room %d: %s by side %d, for cards", unsigned(f.frame), fl.room, why, v.remakeSide);
-            gBotSupply.remakeSide = v.remakeSide;
-            gBotSupply.remakeReached = 0;
-            WalkToDoorAfresh(v.remakeSide, f.pz);
-            gBotDoor.goalKind = 0;
-        }
-        *keys = SeekDoor(f);
-        return true;
-    }
-    if (gBotSupply.remakeSide >= 0) gBotSupply.remakeSide = gBotDoor.targetSide = -1;
-    if (choice == PortBot::CARDS_ELSEWHERE) {
-        gBotVisit.needCards = 0;
-        const int side = v.elsewhereSide >= 0 ? v.elsewhereSide : v.remakeElsewhereSide;
-        if (gBotSupply.elsewhereSide != side || gBotDoor.targetSide != side) {
-            PortLog("bot: frame %u room %d: %s, room %d, out by side %d for cards (%d held, %d of them room cards)",
-                    unsigned(f.frame), fl.room, why, elsewhere, side, gBotDoorTries.cards, gBotDoorTries.roomCards);
-            gBotSupply.elsewhereSide = side;
-            gBotSupply.elsewhereRoom = elsewhere;
-            WalkToDoorAfresh(side, f.pz);
-            gBotDoor.goalKind = 0;
-        }
-        *keys = SeekDoor(f);
-        return true;
-    }
-    if (gBotSupply.elsewhereSide >= 0) gBotSupply.elsewhereSide = gBotDoor.targetSide = -1;
-    return false;
-}
 
 // The way back out whose door object is known: the first door to a hall,
 // else the first open door.
@@ -277,9 +205,7 @@ void NewVisit(const Frame& f, const PortBotStatus& s) {
     const int room = f.field.room;
     PortBot::NoteRoomWalk(Floor(), gBotVisit.lastRoom, room, StoryMark(s), f.frame);
     gBotVisit.lastRoom = room;
-    if (int(s.floor) != gBotFalls.fallFloor) {
-        gBotFalls.fallFloor = int(s.floor);
-        WaysNewFloor();
+    if (WaysForFloor(int(s.floor))) {
         DoorTriesNewFloor();
         SupplyNewFloor();
     }
@@ -362,7 +288,7 @@ bool LevelHuntKeys(Frame& f, uint16_t* keys) {
             left ? "given up" : "over, no enemy left,", gBotLevelHunt.levelFrames);
     if (left) gBotLevelHunt.levelSkip = 1;
     gBotLevelHunt.levelHunt = 0;
-    gBotDoor.targetSide = -1;  // the door chosen afresh
+    LeaveDoor();  // the door chosen afresh
     return false;
 }
 
@@ -389,11 +315,26 @@ uint16_t NeedCardsKeys(Frame& f) {
 
 }  // namespace
 
+void NeedCards(bool need) { gBotVisit.needCards = need; }
+
+void VisitAfterBattle() {
+    gBotVisit.needCards = 0;
+    gBotVisit.fightBest = kFarAway;  // the field's enemies afresh
+    gBotVisit.fightSince = 0;
+}
+
+bool HallVisit(int room) {
+    gBotVisit.needCards = 0;
+    gBotVisit.needFrames = 0;
+    if (room == gBotVisit.lastRoom) return false;
+    gBotVisit.lastRoom = room;
+    return true;
+}
+
 uint16_t RoomKeys(Frame& f) {
     const PortBotField& fl = f.field;
     const PortBotStatus s = GameStatus();
-    gBotDoorTries.cards = s.cards;
-    gBotDoorTries.roomCards = s.roomCards;
+    NoteCardsHeld(s.cards, s.roomCards);
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != gBotVisit.lastRoom) NewVisit(f, s);
     WaysForRoom(fl.room);

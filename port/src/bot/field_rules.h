@@ -216,7 +216,7 @@ constexpr int kFallNoticed = 8;
 // field.cpp: the frame.
 extern PortBotGrid gBotGrid;  // the room's cells, fetched once a frame by Grid
 extern PortBotFloor gBotFloor;
-void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);
+void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);  // the walk ended, with its line
 const PortBotGrid& Grid(Frame& f);
 const PortBotFloor& Floor();
 
@@ -224,7 +224,6 @@ const PortBotFloor& Floor();
 uint16_t StepKeys(Frame& f, int nx, int ny, int jump);
 int LeapTarget(Frame& f, int* nx, int* ny, int* z);
 uint16_t WalkTo(Frame& f, int tx, int ty, int tz);
-uint16_t Detour(Frame& f, int dx, int dy, int dist);
 bool CornerStep(Frame& f, int nx, int ny, int jump, int* cx, int* cy);
 // The rises again after fast falls on one spot in the air, from the last
 // frame's place; once they show the player hung on a ledge, it lets go.
@@ -236,18 +235,29 @@ bool SteerLeap(Frame& f, uint16_t* keys);
 // field_hall.cpp: the halls.
 uint16_t SaveMenuKeys(const Frame& f);
 uint16_t HallKeys(Frame& f);
-void SaveNewVisit();  // the save point afresh for a room's visit
-void HallLeft();      // out of the hall: its targets afresh next time
+void SaveNewVisit();    // the save point afresh for a room's visit
+void SaveMenuClosed();  // its frames counted afresh
+void HallLeft();        // out of the hall: its targets afresh next time
 
 // field_room.cpp: a room's rules.
 bool IsDoorPoint(const PortBotRecords* rec, const PortBotPoint& p);
 uint16_t Hunt(Frame& f);
 bool LevelHuntStarts(const Frame& f);
 uint16_t RoomKeys(Frame& f);
+// The visit's hunt for cards no card menu found, begun or over; after a
+// battle, that hunt over and the field's enemies afresh; a hall's frame
+// (no hunt), true in a new visit.
+void NeedCards(bool need);
+void VisitAfterBattle();
+bool HallVisit(int room);
 
 // field_door.cpp: seeking a door.
 bool NoteStuckRoom(const Frame& f, int story, int held);
+void StuckCountAfresh();  // a stuck room's count starts afresh
 void WalkToDoorAfresh(int side, int pz);
+void AimAtDoor(int side, int goalKind);  // the door sought and its goal (as BotDoorSeek::goalKind)
+void LeaveDoor();                        // none sought: chosen afresh
+void LeaveOutDoor(int side);             // left out for the rest of the room's visit
 bool DoorsAreTheRooms(const PortBotField& fl);
 uint16_t SeekDoor(Frame& f);
 void DoorNewVisit();  // no door chosen, none given up, for a room's visit
@@ -265,17 +275,32 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
-// What is kept for a floor, and for a room's visit, afresh; the room's moves
-// fallen off and pad flights seen set for its searches.
-void WaysNewFloor();
+// What is kept for a floor (true when `floor` is a new one), and for a
+// room's visit, afresh; the room's moves fallen off and pad flights seen set
+// for its searches; the floor last stood on forgotten out of the field.
+bool WaysForFloor(int floor);
 void WaysNewVisit();
 void WaysForRoom(int room);
+void ForgetGround();
 
 // field_strike.cpp: striking a door.
 bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys);
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys);
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys);
 void StrikesNewVisit();  // no door's own stand, for a room's visit
+// Things struck (a door never is), by TargetHash: each struck up to
+// kThingStrikes times, and left once approached longer than
+// kThingApproachFrames; all struck afresh.
+constexpr int kThingStrikes = 5, kThingApproachFrames = 600;
+bool ThingLeft(int x, int y);
+void ThingStruck(int h);
+bool ThingApproached(int h);  // a frame on the way to it; true once it is left
+void ThingsAfresh();
+
+// card_supply.cpp: while a door waits for cards, the room's enemies hunted,
+// else a door struck to make its room anew, or another room walked to.
+bool CardsSupply(Frame& f, uint16_t* keys);
+uint16_t RemakeStrikeKeys(const Frame& f, int side, int dx, int dy);  // at a door to make its room anew
 
 // field_card_menu.cpp: a door's card menu.
 uint16_t CardMenuKeys(const PortBotField& fl, uint32_t frame);

@@ -2,6 +2,8 @@
 // own, and things in its way struck first.
 #include "bot/field_rules.h"
 
+#include <cstring>
+
 namespace PortBot {
 
 constinit BotStrikes gBotStrikes;
@@ -198,22 +200,35 @@ constexpr int kWayStand = 14;    // px beside it the strike is made from
 // A thing in the way whose body keeps the player farther than the strike's
 // stand (a solid gimmick walked into): after kWayHeldFrames on the way to it,
 // within a swing's reach, it is struck from where the player stands; after
-// kWayApproachFrames it is left for the visit (one log line). 1 strike from
+// kThingApproachFrames it is left for the visit (one log line). 1 strike from
 // here, 0 walk on, -1 left.
-constexpr int kWayHeldFrames = 120, kWayApproachFrames = 600;
+constexpr int kWayHeldFrames = 120;
 constexpr int kWaySwingX = 36, kWaySwingY = 20;  // px from the thing a swing still strikes it
 
 int WayThingApproach(const Frame& f, const PortBotPoint& thing, int h, int dx, int dy) {
-    if (++gBotStrikes.reach[h] > kWayApproachFrames) {
+    if (ThingApproached(h)) {
         PortLog("bot: frame %u the thing at %d,%d in the way in room %d left: not reached in %d frames",
-                unsigned(f.frame), thing.x, thing.y, f.field.room, kWayApproachFrames);
-        gBotStrikes.reach[h] = 0;
-        gBotStrikes.struck[h] = 6;
+                unsigned(f.frame), thing.x, thing.y, f.field.room, kThingApproachFrames);
         return -1;
     }
     return gBotStrikes.reach[h] > kWayHeldFrames && Abs(dx) <= kWaySwingX && Abs(dy) <= kWaySwingY ? 1 : 0;
 }
 }  // namespace
+
+bool ThingLeft(int x, int y) { return gBotStrikes.struck[TargetHash(x, y)] > kThingStrikes; }
+
+void ThingStruck(int h) {
+    if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
+}
+
+bool ThingApproached(int h) {
+    if (++gBotStrikes.reach[h] <= kThingApproachFrames) return false;
+    gBotStrikes.reach[h] = 0;
+    gBotStrikes.struck[h] = kThingStrikes + 1;
+    return true;
+}
+
+void ThingsAfresh() { memset(gBotStrikes.struck, 0, sizeof gBotStrikes.struck); }
 
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys) {
     const int room = f.field.room;
@@ -232,7 +247,7 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
         const PortBotPoint& p = list[i];
         const bool door = IsDoorPoint(rec, p);
         const int d = Abs(p.x - f.px) + Abs(p.y - f.py);
-        if (door || Abs(p.z - doorZ) > kWayLevel || gBotStrikes.struck[TargetHash(p.x, p.y)] > 5 || d > kWayAhead ||
+        if (door || Abs(p.z - doorZ) > kWayLevel || ThingLeft(p.x, p.y) || d > kWayAhead ||
             Abs(doorX - p.x) + Abs(doorY - p.y) >= playerToDoor)
             continue;
         if (!thing || d < thingDist) thing = &p, thingDist = d;
@@ -253,7 +268,7 @@ bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uin
         if (gBotStrikes.wayThing != h)
             PortLog("bot: frame %u strikes the thing at %d,%d in the way to room %d door side %d", unsigned(f.frame),
                     thing->x, thing->y, room, side);
-        if (gBotStrikes.struck[h] < 255) gBotStrikes.struck[h]++;
+        ThingStruck(h);
         gBotStrikes.wayThing = h;
     }
     *keys = r <= 5 ? Toward(dx, dy, 0) : r <= 8 ? uint16_t(KEY_A) : uint16_t(0);

@@ -180,25 +180,6 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     return keys;
 }
 
-// Turns through the eight directions while the player gets no nearer.
-uint16_t Detour(Frame& f, int dx, int dy, int dist) {
-    int order[8];
-    PortBot::DetourOrder(dx, dy, order);
-    if (dist < gBotDoor.bestDist - 2) {
-        gBotDoor.bestDist = dist;
-        gBotDoor.noProgress = 0;
-        if (gBotDoor.detour > 0) gBotDoor.detour--;
-        return PortBot::DetourKeys(order[gBotDoor.detour]);
-    }
-    const int before = gBotDoor.noProgress++;
-    if (gBotDoor.noProgress % 24 == 0) {
-        gBotDoor.detour = (gBotDoor.detour + 1) % 8;
-        gBotDoor.bestDist = dist;
-    }
-    uint16_t keys = PortBot::DetourKeys(order[gBotDoor.detour]);
-    if (before > 99 && f.frame % 60 < 3) keys |= KEY_B;
-    return keys;
-}
 namespace {
 
 // A diagonal step of the way held on its way (a pit's or a block's corner

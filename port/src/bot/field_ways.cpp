@@ -267,8 +267,7 @@ bool NoteNoWay(const Frame& f, int side, bool way) {
     if (gBotNoWay.noWayRoom[room] != RoomMake(f.field))
         gBotNoWay.noWaySides[room] = 0, gBotNoWay.noWayRoom[room] = RoomMake(f.field);
     gBotNoWay.noWaySides[room] |= uint8_t(1u << side);
-    gBotDoor.skipSides |= uint8_t(1u << side);
-    gBotDoor.targetSide = -1;
+    LeaveOutDoor(side);
     PortLog(
         "bot: frame %u no way to door side %d of room %d from cell %d,%d: left out of the floor's ways while the "
         "room stays as made",
@@ -338,13 +337,18 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
     }
     return path;
 }
-void WaysNewFloor() {
+bool WaysForFloor(int floor) {
+    if (floor == gBotFalls.fallFloor) return false;
+    gBotFalls.fallFloor = floor;
     memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
     memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
     memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
     memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
     memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
+    return true;
 }
+
+void ForgetGround() { gBotFalls.fallRoom = -1; }
 
 void WaysNewVisit() {
     gBotFalls.fallsWalkedAgain = false;
