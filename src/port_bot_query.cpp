@@ -192,8 +192,6 @@ void BotFloor(PortBotFloor* out) {
     for (u8 s = 0; s < gMapFloorState.eventStep; s++)
         if (const u8* step = GetMapRoomEvent(s); step && step[0] < out->eventDoorCount)
             out->eventDoors[step[0]].done = 1;
-    // A door the current step leads through again is not done yet.
-    if (out->storyStepDoor > 0) out->eventDoors[out->storyStepDoor - 1].done = 0;
 }
 
 // A floor, or the rim along a wall's top, which carries the floor above to

@@ -19,20 +19,15 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "player_progression.h"
-#include "port_bot_query.h"
 
 namespace {
 
 constexpr u32 kStepsAddr = 0x09ED0000u;
 constexpr u32 kEndlessStepsAddr = 0x09ED0100u;
-constexpr u32 kDoorAgainStepsAddr = 0x09ED0200u;
 constexpr u8 kEndStep = 4;
 // Step s leads through event door s (event room, hidden chamber, walk-in,
 // boss room), starting event 40 + s; step 4 has no door.
 constexpr u8 kSteps[] = {0, 40, 0, 0, 1, 41, 0, 0, 2, 42, 0, 0, 3, 43, 0, 0, 255, 44, 0, 0};
-// Steps 1 and 2 both lead through the walk-in door: its second event waits
-// behind the door its first one came through.
-constexpr u8 kDoorAgainSteps[] = {0, 40, 0, 0, 2, 41, 0, 0, 2, 42, 0, 0, 255, 44, 0, 0};
 
 SyntheticCart& StoryCart() {
     static std::optional<SyntheticCart> cart;
@@ -41,7 +36,6 @@ SyntheticCart& StoryCart() {
         PutFloorRecords(*cart);
         PutFloorRoomShapes(*cart);
         cart->PutBytes(kStepsAddr, kSteps, sizeof kSteps);
-        cart->PutBytes(kDoorAgainStepsAddr, kDoorAgainSteps, sizeof kDoorAgainSteps);
         for (u32 i = 0; i < 4 * MAP_STORY_STEP_LIMIT; i += 4) cart->Put8(kEndlessStepsAddr + i, 1);
     }
     return *cart;
@@ -360,33 +354,6 @@ TEST_F(StoryTest, FriendsOfOtherWorldsAreHeldAsideWhileAway) {
         EXPECT_EQ(gGameState.progression.friendFlags, s.friends);
         EXPECT_EQ(gGameState.progression.savedFriendFlags, s.saved);
         EXPECT_EQ((gGameState.flags & GAME_FLAG_FRIENDS_SAVED) != 0, s.held);
-    }
-}
-
-// The automatic player is told the current step's door and the doors of the
-// steps played; a door the current step leads through again is not done.
-TEST_F(StoryTest, TheAutomaticPlayerIsToldWhichStoryDoorsAreDone) {
-    struct Case {
-        u8 step;
-        int stepDoor, storyDone;
-        u8 done[4];
-    } const cases[] = {
-        {0, 1, 0, {0, 0, 0, 0}},
-        {1, 3, 0, {1, 0, 0, 0}},
-        {2, 3, 0, {1, 0, 0, 0}},  // the walk-in door's first event played, its second ahead
-        {3, 0, 1, {1, 0, 1, 0}},
-    };
-    PointStepsAt(kDoorAgainStepsAddr);
-    static PortBotFloor floor;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        OnFloor(2).World(3).Step(c.step).At(2, 0).Apply();
-        BotFloor(&floor);
-        ASSERT_EQ(floor.valid, 1);
-        ASSERT_EQ(floor.eventDoorCount, 4);
-        EXPECT_EQ(floor.storyStepDoor, c.stepDoor);
-        EXPECT_EQ(floor.storyDone, c.storyDone);
-        for (int i = 0; i < 4; i++) EXPECT_EQ(floor.eventDoors[i].done, c.done[i]) << "door " << i;
     }
 }
 

@@ -79,7 +79,7 @@ struct PortBotField {
 // A story door: the door on `side` of the room whose link there is `room`.
 struct PortBotEventDoor {
     uint8_t kind, keyList, room, side, returnRoom, returnSide;
-    uint8_t done;  // the door of a story step already played, and of none to come now
+    uint8_t done;  // the door of a story step already played
 };
 
 // The current floor's graph (valid 0: no floor graph).
