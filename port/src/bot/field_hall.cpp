@@ -1,5 +1,5 @@
-// The fixed halls: the save menu, the forward stair, things to strike, a
-// wander.
+// The fixed halls (the save menu, the forward stair, things to strike, a
+// wander) and a room's save point.
 #include "bot/field_rules.h"
 
 namespace PortBot {
@@ -87,6 +87,38 @@ uint16_t HallKeys(Frame& f) {
     if (frame % 30 < 2) keys |= KEY_A;
     return keys;
 }
+// The save point is talked to from this far below it.
+constexpr int kSaveFront = 14;
+
+// Each room's save point once a visit: talked to (A) when near, from its
+// front where its body stands in the way; given up after kDoorPatience
+// frames (false then, and while there is none to go to).
+bool SavePointKeys(Frame& f, uint16_t* keys) {
+    const PortBotField& fl = f.field;
+    const PortBotRecords* rec = PortBotGetRecords();
+    if (!rec->savePoint || gBotSave.saveSkip || (fl.savePointTaught && gBotSave.saveUsed)) return false;
+    const Pos* p = AsPos(rec->savePoint);
+    const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
+    if (Every300(f.frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
+    if (++gBotSave.saveFrames > PortBot::kDoorPatience) {
+        PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(f.frame), fl.room,
+                gBotSave.saveFrames);
+        gBotSave.saveSkip = 1;
+        return false;
+    }
+    if (Abs(dx) <= 24 && Abs(dy) <= 16) {
+        *keys = (f.frame % 20 < 2 ? KEY_A : 0) | Toward(dx, dy, 4);
+        return true;
+    }
+    // Walked to its front, where a person talks to it, when that is floor.
+    const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
+    int cz = 0, cf = 0;
+    const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
+                       !(cf & PORT_BOT_CELL_SOLID) && cz == z;
+    *keys = WalkTo(f, x, front ? y + kSaveFront : y, z);
+    return true;
+}
+
 void SaveNewVisit() {
     gBotSave.saveUsed = 0;
     gBotSave.saveSkip = 0;

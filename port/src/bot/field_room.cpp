@@ -187,9 +187,6 @@ int BackSide(const PortBotField& fl) {
 // Frames spent hunting, then on the way back out, before the hunt is given up.
 constexpr int kHuntFrames = 2400, kBackFrames = 1800;
 
-// The save point is talked to from this far below it.
-constexpr int kSaveFront = 14;
-
 // What moves when the story goes on: the floor, the progress, the step's
 // door and the story doors done.
 int StoryMark(const PortBotStatus& s) {
@@ -222,35 +219,6 @@ void NewVisit(const Frame& f, const PortBotStatus& s) {
     // A room made anew took a card: the story door waits for one less.
     if (gBotSupply.remakeSide >= 0) PortBot::StoryDoorWaitLess(Floor());
     SupplyNewVisit(room);
-}
-
-// Each room's save point once a visit: talked to (A) when near, from its
-// front where its body stands in the way; given up after kDoorPatience
-// frames (false then, and while there is none to go to).
-bool SavePointKeys(Frame& f, uint16_t* keys) {
-    const PortBotField& fl = f.field;
-    const PortBotRecords* rec = PortBotGetRecords();
-    if (!rec->savePoint || gBotSave.saveSkip || (fl.savePointTaught && gBotSave.saveUsed)) return false;
-    const Pos* p = AsPos(rec->savePoint);
-    const int dx = (p->x >> 8) - f.px, dy = (p->y >> 8) - f.py;
-    if (Every300(f.frame)) PortLog("bot: to the save point %d,%d player %d,%d", p->x >> 8, p->y >> 8, f.px, f.py);
-    if (++gBotSave.saveFrames > PortBot::kDoorPatience) {
-        PortLog("bot: frame %u save point of room %d given up after %d frames", unsigned(f.frame), fl.room,
-                gBotSave.saveFrames);
-        gBotSave.saveSkip = 1;
-        return false;
-    }
-    if (Abs(dx) <= 24 && Abs(dy) <= 16) {
-        *keys = (f.frame % 20 < 2 ? KEY_A : 0) | Toward(dx, dy, 4);
-        return true;
-    }
-    // Walked to its front, where a person talks to it, when that is floor.
-    const int x = p->x >> 8, y = p->y >> 8, z = p->z >> 8;
-    int cz = 0, cf = 0;
-    const bool front = PortBot::CellFloor(Grid(f), x >> 5, (y + kSaveFront + z) >> 4, &cz, &cf) &&
-                       !(cf & PORT_BOT_CELL_SOLID) && cz == z;
-    *keys = WalkTo(f, x, front ? y + kSaveFront : y, z);
-    return true;
 }
 
 // A prize card reported in the last two frames is walked to; the room's

@@ -93,7 +93,7 @@ struct BotHall {
 };
 extern BotHall gBotHall;
 
-// The save point and its menu (field_hall.cpp, the room's walk to it in field_room.cpp).
+// The save point and its menu (field_hall.cpp).
 struct BotSave {
     int saveUsed = 0;        // the room's save menu was seen (or its point given up) in this visit
     int saveFrames = 0;      // frames spent going to the save point in this visit
@@ -232,8 +232,9 @@ bool HungKeys(const Frame& f, uint16_t* keys);
 bool WedgedKeys(const Frame& f, uint16_t* keys);
 bool SteerLeap(Frame& f, uint16_t* keys);
 
-// field_hall.cpp: the halls.
+// field_hall.cpp: the halls, the save point and its menu.
 uint16_t SaveMenuKeys(const Frame& f);
+bool SavePointKeys(Frame& f, uint16_t* keys);  // a room's save point walked to and talked to
 uint16_t HallKeys(Frame& f);
 void SaveNewVisit();    // the save point afresh for a room's visit
 void SaveMenuClosed();  // its frames counted afresh
@@ -288,9 +289,9 @@ bool LoneStrikeKeys(const Frame& f, int side, int dx, int dy, uint16_t* keys);
 bool OwnStandKeys(Frame& f, int side, bool inReach, int dx, int dy, int doorZ, uint16_t* keys);
 bool WayThingKeys(const Frame& f, int side, int doorX, int doorY, int doorZ, uint16_t* keys);
 void StrikesNewVisit();  // no door's own stand, for a room's visit
-// Things struck (a door never is), by TargetHash: each struck up to
-// kThingStrikes times, and left once approached longer than
-// kThingApproachFrames; all struck afresh.
+// Things struck (a door never is), by TargetHash: each left once struck
+// more than kThingStrikes times or approached longer than
+// kThingApproachFrames; all of them struck afresh.
 constexpr int kThingStrikes = 5, kThingApproachFrames = 600;
 bool ThingLeft(int x, int y);
 void ThingStruck(int h);
