@@ -279,6 +279,14 @@ void CreateMapRoom(u8 room, const MapCardAttributes* card) {
         StartRoomRecord(r);
         SetCardlessRoomType(room);
     }
+    int type;
+    u32 seed;
+    if (PortHarnessRoomSeed(CurrentFloor(), room, &type, &seed)) {
+        r->roomType = u8(type);
+        r->seed = seed;
+        PortLog("harness: floor %u room %u made of type %d from seed %u (TAVRO_ROOM_SEED)", CurrentFloor(), room, type,
+                unsigned(seed));
+    }
     const MapRoomShape* shape = RoomShape(r->roomType);
     r->enemiesLeft = shape ? shape->enemies : 0;
     r->przCardsLeft = shape ? shape->przCards : 0;

@@ -5,13 +5,16 @@
 // map card into a new room, there into a battle and back to the story door.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "../screens/save_fixture.h"
 #include "btl_run.h"
+#include "door_cart.h"
 #include "field_cart.h"
 #include "field_run.h"
 #include "floor_fixture.h"
@@ -31,7 +34,8 @@ struct BotRun : testing::Test {
         ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     }
     ChildResult Run(const std::string& modes, const std::string& shots, int quit, bool battleTrace = false,
-                    int seed = -1, std::function<bool(const std::string&)> stopWhen = nullptr) {
+                    int seed = -1, std::function<bool(const std::string&)> stopWhen = nullptr,
+                    const std::map<std::string, std::string>& env = {}) {
         ChildOptions o = HeadlessGameOptions(dir.path);
         o.args.push_back("--rom");
         o.args.push_back(dir.File("baserom.gba"));
@@ -45,6 +49,7 @@ struct BotRun : testing::Test {
         if (seed >= 0) o.env["TAVRO_SEED"] = std::to_string(seed);
         o.env["TAVRO_QUIT"] = std::to_string(quit);
         o.terminateWhenLog = stopWhen;
+        for (const auto& [name, value] : env) o.env[name] = value;
         o.timeoutSeconds = 300;
         return RunChild(TavroPath(), o);
     }
@@ -345,6 +350,65 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         if (ModeAtFrame(log, f) == "Mode_MapFix" && HallStairLandings(ReadShot(dir.path, f), kWholeShot) >= 1)
             stairShown = f;
     EXPECT_GE(stairShown, 0) << "the entrance hall's stair in a shot after frame " << hall;
+}
+
+// The second story's first floor with its room 5 built as on a road that
+// once stopped there (TAVRO_MAPGEN=8:4:2900894201): the door on side 0 (to
+// room 8, cell 13,11) is in the back wall of the highest platform, 368 px
+// above the door from room 1 the player comes in by, and is reached by
+// climbing two walls at their stairs (columns 12 and 14). The automatic
+// player climbs there and strikes it; the shot before its card menu shows
+// the player's shadow at the door's foot.
+TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
+    const std::string struck = "trace: field door struck: side 0 room 8 ";
+    const auto menuAfterStrike = [&struck](const std::string& log) {
+        const size_t at = log.find(struck);
+        return at != std::string::npos && log.find("trace: field map select opened", at) != std::string::npos;
+    };
+    ChildResult r = Run("", ShotFrames(21000, 30000, 20), 40000, false, 1, menuAfterStrike,
+                        {{"TAVRO_STORY", "147"}, {"TAVRO_BOSS_HP", "10"}, {"TAVRO_ROOM_SEED", "0:5:4:2900894201"}});
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    ExpectInOrder(log, {
+                           "harness: floor 0 room 5 made of type 4 from seed 2900894201 (TAVRO_ROOM_SEED)",
+                           "trace: field exit through side 3 to room 5",
+                           "trace: field room built: floor 0 room 5 world 8 seed 0xACE821F9 type 4 form layout 4 "
+                           "cols 23",
+                           "trace: field player dorran at (548, 354, 368) ",
+                           struck,
+                       });
+    const size_t at = log.find(struck);
+    ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.find(" stuck: "), std::string::npos);
+    EXPECT_EQ(log.find("trace: field exit through", log.find("trace: field exit through side 3 to room 5") + 1),
+              std::string::npos)
+        << "no other door taken first";
+    // Struck on the highest platform (its ground at z 0), beside the door's cell.
+    int x = 0, y = 0, z = -1;
+    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
+    EXPECT_EQ(z, 0);
+    EXPECT_EQ(x / 32, 13) << x;
+    EXPECT_EQ((y + z) / 16, 11) << y;
+    // The last shot in the room before the strike (the shots stop with the
+    // run, at the menu): the door, and the shadow at its foot.
+    const int entered = ModeFrameAfter(log, "trace: field exit through side 3 to room 5");
+    ASSERT_GT(entered, 21000);
+    Shot shot;
+    int frame = 30000;
+    for (; frame >= entered && !shot.w; frame -= 20) {
+        Shot s = ReadShot(dir.path, frame);
+        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s;
+    }
+    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
+    SCOPED_TRACE("the shot of frame " + std::to_string(frame + 20));
+    ExpectRoomShows(shot, "the room at its high door");
+    const PixelBox door = InkBounds(shot, kWholeShot, ColourNear(Shown(kDoorCartClosedColour), 8));
+    const PixelBox shadow = InkBounds(shot, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
+    EXPECT_GE(door.h(), 48) << Describe(door);
+    EXPECT_NEAR(shadow.y1, door.y1 + 16, 24) << "the shadow " << Describe(shadow) << ", the door " << Describe(door);
+    EXPECT_LT(shadow.x0, door.x1 + 8) << Describe(shadow) << " " << Describe(door);
+    EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
 }
 
 }  // namespace

@@ -1347,6 +1347,30 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
     EXPECT_EQ(round, UP) << "round the cell fallen off (no corner cut)\n" << log;
     EXPECT_NE(log.find("fell off cell 1,1 of room 0"), std::string::npos) << log;
 
+    // Off the stairs' top cell (a rim atop them): kept the first time, the
+    // stairs maybe the only climb between the two floors; left out the second.
+    PortBotReset();
+    InRoom(0);
+    MakeGrid(&sGrid, {"......", ".R....", "LLLLLL"});
+    sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 5, 0, 2};
+    testing::internal::CaptureStderr();
+    for (uint32_t f : {1201u, 1301u}) {
+        PlaceAtCell(1, 1);
+        PortBotKeys(f);
+        sGame.field.airborne = 1;
+        PortBotKeys(f + 1);
+        sGame.field.airborne = 0;
+        landLowAt(1);
+        PortBotKeys(f + 2);
+        if (f == 1201) EXPECT_EQ(gBotFalls.fellCount[0], 0) << "kept";
+    }
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bot: frame 1203 fell off the stairs' cell 1,1 of room 0: kept in its paths once\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("bot: frame 1303 fell off cell 1,1 of room 0: left out of its paths\n"), std::string::npos)
+        << log;
+
     // The door on the lower row: the drop is the path's own.
     PortBotReset();
     InRoom(0);

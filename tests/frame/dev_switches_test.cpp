@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/dev_switches.h"
+#include "port/harness.h"
 #include "temp_dir.h"
 
 namespace {
@@ -93,6 +94,37 @@ TEST(SeedSwitch, TakesADecimalNumberOnly) {
         {"+5", -1},
     };
     for (const Case& c : kCases) EXPECT_EQ(PortParseSeedSwitch(c.value), c.seed) << c.value;
+}
+
+TEST(RoomSeedSwitch, FourNumbersInTheirRangesAndNothingElse) {
+    struct Case {
+        const char* value;
+        int ok, floor, room, type;
+        uint32_t seed;
+    } const kCases[] = {
+        {"0:5:4:2900894201", 1, 0, 5, 4, 2900894201u},
+        {"12:31:23:4294967295", 1, 12, 31, 23, 4294967295u},
+        {"13:5:4:1", 0},
+        {"0:32:4:1", 0},
+        {"0:5:24:1", 0},
+        {"0:5:4:4294967296", 0},
+        {"0:5:4", 0},
+        {"0:5:4:1x", 0},
+        {"0:5:4:-1", 0},
+        {"-1:5:4:1", 0},
+        {"0:5:4: 1", 0},
+        {"", 0},
+    };
+    for (const Case& c : kCases) {
+        int floor = -1, room = -1, type = -1;
+        uint32_t seed = 0;
+        ASSERT_EQ(PortParseRoomSeedSwitch(c.value, &floor, &room, &type, &seed), c.ok) << c.value;
+        if (!c.ok) continue;
+        EXPECT_EQ(floor, c.floor);
+        EXPECT_EQ(room, c.room);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(seed, c.seed);
+    }
 }
 
 }  // namespace

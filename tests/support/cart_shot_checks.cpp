@@ -6,6 +6,7 @@
 #include "bos_ga_cart.h"
 #include "door_cart.h"
 #include "field_cart.h"
+#include "fld_player_cart.h"
 #include "hall_cart.h"
 #include "menus2_cart.h"
 #include "pipwick_cart.h"
@@ -99,6 +100,10 @@ void ExpectMenus2ScreenShows(const Shot& s, const std::vector<Menus2Palette>& pa
 std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines) {
     return LinesInked(s, b, ColourNear(Shown(kPipwickTextColour)), lines, 4, 2);  // words 2 px apart
 }
+
+// Within a step of the colour: a fade still at work dims it by one.
+long DoorPixels(const Shot& s, PixelBox b) { return InkIn(s, b, ColourNear(Shown(kDoorCartClosedColour), 8)); }
+long FieldShadowPixels(const Shot& s, PixelBox b) { return PixelsOf(s, b, {Shown(kFieldCartShadowColour)}); }
 
 namespace {
 

@@ -113,6 +113,10 @@ void ExpectMenus2ScreenShows(const Shot& s, const std::vector<Menus2Palette>& pa
 // Why the journal's text within `b` (pipwick_cart.h) does not show `lines`,
 // or "" when it does (LinesInked).
 std::string JournalLinesInked(const Shot& s, PixelBox b, const std::vector<TextLine>& lines);
+// A closed door standing in its wall, and the field's shadow under the player
+// (or under whatever casts one), within `b`.
+long DoorPixels(const Shot& s, PixelBox b);
+long FieldShadowPixels(const Shot& s, PixelBox b);
 
 // Stair landings of the test cartridge's halls (hall_cart.h) within `b`:
 // squares of 16 pixels whose rim is of one colour and whose middle 12 x 12 of

@@ -1,5 +1,6 @@
 #pragma once
 // Test-harness entry points that the frame-cycle developer switches call.
+#include <cstdint>
 
 // The current mode's name, or "none".
 const char* PortHarnessModeName();
@@ -28,3 +29,9 @@ int PortHarnessTraceBramble();
 int PortHarnessTraceLink();
 // TAVRO_TRACE_MENUS: the field menu screens log their states, sounds and choices.
 int PortHarnessTraceMenus();
+// TAVRO_ROOM_SEED ("FLOOR:ROOM:TYPE:SEED"): 1 when a room record made for
+// that room of that floor is to take that room type and seed, which are
+// stored; read once, a malformed value refused with one log line.
+int PortHarnessRoomSeed(int floor, int room, int* type, uint32_t* seed);
+// The switch's reading, exposed for tests: 1 with the four values, else 0.
+int PortParseRoomSeedSwitch(const char* value, int* floor, int* room, int* type, uint32_t* seed);

@@ -180,6 +180,9 @@ struct BotFalls {
     // Rims left out as no walk joins them, on this floor (room, cell): each once.
     int noWalkFloor = -1, noWalkCount = 0;
     uint16_t noWalkRims[PORT_BOT_NO_WALK_RIMS][2] = {};
+    // Stair cells fallen off once on this floor (room, cell), kept in the paths.
+    int stairsFellCount = 0;
+    uint16_t stairsFell[PORT_BOT_NO_WALK_RIMS][2] = {};
 };
 extern BotFalls gBotFalls;
 

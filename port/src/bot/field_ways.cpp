@@ -30,22 +30,44 @@ void NoteFallenMove(int room, int from, int to) {
 }
 }  // namespace
 
+namespace {
+// A stair cell fallen off for the first time on this floor: noted, and true
+// (it stays in the paths); false the second time, or with the list full.
+bool KeepStairsFallenOnce(int room, int cell) {
+    for (int i = 0; i < gBotFalls.stairsFellCount; i++)
+        if (gBotFalls.stairsFell[i][0] == room && gBotFalls.stairsFell[i][1] == cell) return false;
+    if (gBotFalls.stairsFellCount == PORT_BOT_NO_WALK_RIMS) return false;
+    gBotFalls.stairsFell[gBotFalls.stairsFellCount][0] = uint16_t(room);
+    gBotFalls.stairsFell[gBotFalls.stairsFellCount][1] = uint16_t(cell);
+    gBotFalls.stairsFellCount++;
+    return true;
+}
+}  // namespace
+
 // A fall the path did not ask for (landed lower than the floor walked on,
 // with no drop wanted, or lower than the floor a drop was to land on): the
 // cell walked off is left out of the room's paths for the rest of the
-// floor, with one log line.
+// floor, with one log line. A stair cell is kept the first time: the stairs
+// may be the only climb between two floors, and a way past them found
+// instead might be none; fallen off again, it is left out too.
 void NoteFall(Frame& f) {
     const PortBotGrid& g = Grid(f);
     if (f.field.airborne || g.cols <= 0 || f.field.room < 0 || f.field.room >= PORT_BOT_ROOMS) return;
     int dropX = 0, dropY = 0, dropZ = 0;
     const bool missed = !gBotWalk.wantDrop || (LeapTarget(f, &dropX, &dropY, &dropZ) && f.pz > dropZ + kFallNoticed);
-    if (gBotFalls.fallRoom == f.field.room && gBotFalls.groundCell >= 0 && f.pz > gBotFalls.groundZ + kFallNoticed &&
-        missed && !(gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] & (1 << (gBotFalls.groundCell & 7)))) {
-        gBotFalls.fellFrom[f.field.room][gBotFalls.groundCell >> 3] |= uint8_t(1 << (gBotFalls.groundCell & 7));
-        gBotFalls.fellCount[f.field.room]++;
-        NoteFallenMove(f.field.room, gBotFalls.groundCell, gBotWalk.groundNext);
-        PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
-                gBotFalls.groundCell % g.cols, gBotFalls.groundCell / g.cols, f.field.room);
+    const int room = f.field.room, cell = gBotFalls.groundCell;
+    if (gBotFalls.fallRoom == room && cell >= 0 && f.pz > gBotFalls.groundZ + kFallNoticed && missed &&
+        !(gBotFalls.fellFrom[room][cell >> 3] & (1 << (cell & 7)))) {
+        if ((g.cells[cell].flags & PORT_BOT_CELL_STAIRS) && KeepStairsFallenOnce(room, cell)) {
+            PortLog("bot: frame %u fell off the stairs' cell %d,%d of room %d: kept in its paths once",
+                    unsigned(f.frame), cell % g.cols, cell / g.cols, room);
+        } else {
+            gBotFalls.fellFrom[room][cell >> 3] |= uint8_t(1 << (cell & 7));
+            gBotFalls.fellCount[room]++;
+            NoteFallenMove(room, cell, gBotWalk.groundNext);
+            PortLog("bot: frame %u fell off cell %d,%d of room %d: left out of its paths", unsigned(f.frame),
+                    cell % g.cols, cell / g.cols, room);
+        }
     }
     gBotFalls.fallRoom = f.field.room;
     gBotFalls.groundCell = f.cellX >= 0 && f.cellY >= 0 && f.cellX < g.cols && f.cellY < g.rows
@@ -335,6 +357,7 @@ bool WaysForFloor(int floor) {
     memset(gBotFalls.fellFrom, 0, sizeof gBotFalls.fellFrom);
     memset(gBotFalls.fellCount, 0, sizeof gBotFalls.fellCount);
     memset(gBotFalls.fellMoveCount, 0, sizeof gBotFalls.fellMoveCount);
+    gBotFalls.stairsFellCount = 0;
     memset(gBotNoWay.noWaySides, 0, sizeof gBotNoWay.noWaySides);
     memset(gBotPads.padFlightCount, 0, sizeof gBotPads.padFlightCount);
     return true;

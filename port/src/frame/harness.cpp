@@ -2,10 +2,12 @@
 // prepare battle and field states come with those subsystems.
 #include "port/harness.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "port/game.h"
+#include "port/port.h"
 
 const char* PortHarnessModeName() {
     const PortGame* g = gPortGameCalls;
@@ -64,4 +66,36 @@ int PortHarnessTraceLink() {
 int PortHarnessTraceMenus() {
     static const int sOn = getenv("TAVRO_TRACE_MENUS") != nullptr;
     return sOn;
+}
+
+int PortParseRoomSeedSwitch(const char* value, int* floor, int* room, int* type, uint32_t* seed) {
+    unsigned long long s = 0;
+    int used = -1;
+    if (!value || sscanf(value, "%d:%d:%d:%llu%n", floor, room, type, &s, &used) != 4 || value[used] != '\0' ||
+        *floor < 0 || *floor > 12 || *room < 0 || *room > 31 || *type < 0 || *type > 23 || s > 0xFFFFFFFFull ||
+        value[strcspn(value, "-+ ")] != '\0')
+        return 0;
+    *seed = uint32_t(s);
+    return 1;
+}
+
+int PortHarnessRoomSeed(int floor, int room, int* type, uint32_t* seed) {
+    static int sFloor = -1, sRoom = -1, sType;
+    static uint32_t sSeed;
+    static bool sRead;
+    if (!sRead) {
+        sRead = true;
+        if (const char* v = getenv("TAVRO_ROOM_SEED");
+            v && !PortParseRoomSeedSwitch(v, &sFloor, &sRoom, &sType, &sSeed)) {
+            PortLog(
+                "start: TAVRO_ROOM_SEED=%s is not FLOOR:ROOM:TYPE:SEED (floor 0-12, room 0-31, room type 0-23, "
+                "seed 0-4294967295); rooms are made as without it",
+                v);
+            sFloor = sRoom = -1;
+        }
+    }
+    if (floor != sFloor || room != sRoom) return 0;
+    *type = sType;
+    *seed = sSeed;
+    return 1;
 }

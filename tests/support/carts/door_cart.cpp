@@ -63,6 +63,7 @@ void PutDoors(SyntheticCart& cart) {
     Fill(cart, open, MAP_DOOR_TILE_BYTES, 0x55);
     const uint32_t palette = 0x09EE0280u;
     PutPalette(cart, palette, 16, 7);
+    static_assert(kDoorCartClosedColour == ((7 * (2 + 3) * 0x0421u) & 0x7FFF), "colour 2 of seed 7");
     for (uint32_t w = 0; w < 14; w++) {
         uint32_t at = MAP_DOOR_GFX_ADDR + 36 * w;
         cart.Put32(at, palette);

@@ -8,6 +8,9 @@
 #include "map/map_event_keys.h"
 #include "synthetic_cart.h"
 
+// The closed door's colour (BGR555): a door standing in its wall.
+constexpr uint16_t kDoorCartClosedColour = (7 * (2 + 3) * 0x0421u) & 0x7FFF;
+
 // Where PutDoorCart puts the key lists' keys and the frames it makes.
 #define DOOR_CART_KEYS_ADDR 0x09EEF000u
 #define DOOR_CART_FRAMES_ADDR 0x09EEE000u

@@ -115,7 +115,7 @@ void PutFieldSprites(SyntheticCart& cart) {
         }
     cart.PutBytes(AssetAddr(ASSET_BTL_SHADOW_TILES), oval.data(), oval.size());
     for (uint32_t i = 0; i < 16; i++)
-        cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? 0x2108 * (i % 4) : 0));
+        cart.Put16(AssetAddr(ASSET_COMMON_OBJ_PALETTE) + 2 * i, uint16_t(i ? kFieldCartShadowColour * (i % 4) : 0));
     uint32_t frame = FLD_PLAYER_ASSET_ADDR(FLD_PLAYER_FAMILY_SLOTS) - 0x40;
     cart.PutSpriteFrame(frame, {{-16, -8, 1, 2, 0}});  // wide, 32x16
     cart.Put32(AssetAddr(ASSET_BTL_SHADOW_FRAMES), frame);

@@ -10,6 +10,8 @@ constexpr uint16_t kFldPlayerCartFrames[15] = {1, 4, 8, 2, 2, 2, 2, 2, 2, 2, 2, 
 constexpr uint16_t kFldPlayerCartFrameTime = 2;
 
 void PutFldPlayerAnims(SyntheticCart& cart);
+// Colour 1 of the common sprite palette (BGR555): the field's shadow.
+constexpr uint16_t kFieldCartShadowColour = 0x2108;
 // The field's shadow (tiles, frame, animation), the common sprite palette and
 // the gimmicks' art (gmk_cart.h).
 void PutFieldSprites(SyntheticCart& cart);
