@@ -225,7 +225,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
                            "trace: field room built: floor 0 room 1 ",
                            // The first story door, its event and the second
                            // lesson battle won, and the room again.
-                           "trace: field player walks into the door to room 4 side 2",
+                           "trace: field door struck: side 2 room 4 flags 0x11",
                            "trace: field story door kind 1: event 4",
                            " mode Event\n",
                            "mode: mode_battle arg 179",
@@ -254,6 +254,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     EXPECT_NE(log.find("bot: frame 300 mode mode_copyright"), std::string::npos) << log;
     EXPECT_EQ(log.find(" given up: "), std::string::npos) << "no target given up on this road";
     EXPECT_EQ(Count(log, "mode: mode_battle arg 148"), 1) << "the boss won at the first try";
+    EXPECT_EQ(log.find("(a try lost: "), std::string::npos) << "the lesson battles are no tries at a boss";
     // Battle state 14 is a defeat (the field player's 14 is a jump pad's flight).
     for (size_t at = log.find(" keldan state 14\n"); at != std::string::npos;
          at = log.find(" keldan state 14\n", at + 1))
@@ -311,19 +312,21 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     ASSERT_GT(panel.w, 0);
     ExpectMapSelectPanelShows(panel, "the map-card panel under the tutorial message");
     // The room behind the first door while the player walks it (a status
-    // line every 300 frames), and again after the story's battle.
-    int inRoom1 = -1;
-    for (size_t at = log.find("bot: frame "); at != std::string::npos && inRoom1 < 0;
+    // line every 300 frames; a card menu over it dims it in some).
+    int inRoom1 = -1, roomShown = -1;
+    for (size_t at = log.find("bot: frame "); at != std::string::npos && roomShown < 0;
          at = log.find("bot: frame ", at + 1)) {
         const std::string line = log.substr(at, log.find('\n', at) - at);
-        if (line.find(" mode Mode_MapFld ") != std::string::npos && line.find(" floor 0 room 1 ") != std::string::npos)
-            inRoom1 = atoi(line.c_str() + 11);
+        if (line.find(" mode Mode_MapFld ") == std::string::npos || line.find(" floor 0 room 1 ") == std::string::npos)
+            continue;
+        const int frame = atoi(line.c_str() + 11);
+        if (frame > 19000) break;
+        if (inRoom1 < 0) inRoom1 = frame;
+        const Shot next = ReadShot(dir.path, frame);
+        if (next.w > 0 && RoomArtPixels(next, kWholeShot) >= long(next.px.size()) / 2) roomShown = frame;
     }
-    ASSERT_GE(inRoom1, 11600);
-    ASSERT_LE(inRoom1, 19000) << "the room is among the shots";
-    Shot next = ReadShot(dir.path, inRoom1);
-    ASSERT_GT(next.w, 0);
-    ExpectRoomShows(next, "the room behind the door");
+    ASSERT_GE(inRoom1, 11600) << "the room is among the shots";
+    EXPECT_GE(roomShown, 0) << "the room behind the door in none of its shots from frame " << inRoom1;
     const int back = ModeFrameAfter(log, "trace: story advance: floor 0 world 10 room 1 side 2 step 1 ");
     ASSERT_GT(back, 13000);
     ASSERT_LE(back, 22900) << "the room is among the shots";
@@ -340,7 +343,7 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
     const int hall = ModeFrameAfter(log, "trace: field hall built: floor 1 room 254 ");
     ASSERT_GT(hall, 44000);
     ASSERT_LE(hall, 63500) << "the hall is among the shots";
-    Shot floorHall = ReadShot(dir.path, (hall + 100 + 399) / 400 * 400);
+    Shot floorHall = ReadShot(dir.path, (hall + 100 + 99) / 100 * 100);
     ASSERT_GT(floorHall.w, 0);
     ExpectHallShows(floorHall, "the next floor's entrance hall");
     // The stair in one of the hall's shots before the player leaves it (the

@@ -139,7 +139,7 @@ bool OtherModeKeys(uint32_t frame, const char* mode, uint16_t* keys) {
         if (view.inBattle) {
             VisitAfterBattle();
             StuckCountAfresh();  // something changed
-            if (view.boss) PortBot::NoteBossBattle(Floor(), int(GameStatus().floor));
+            if (view.boss && !view.tutorial) PortBot::NoteBossBattle(Floor(), int(GameStatus().floor));
             *keys = PortBotBattleKeys(frame, view);
             return true;
         }
