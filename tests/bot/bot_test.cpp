@@ -1362,7 +1362,9 @@ TEST_F(BotTest, ACellFallenOffIsLeftOutOfThePaths) {
         sGame.field.airborne = 0;
         landLowAt(1);
         PortBotKeys(f + 2);
-        if (f == 1201) EXPECT_EQ(gBotFalls.fellCount[0], 0) << "kept";
+        if (f == 1201) {
+            EXPECT_EQ(gBotFalls.fellCount[0], 0) << "kept";
+        }
     }
     log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("bot: frame 1203 fell off the stairs' cell 1,1 of room 0: kept in its paths once\n"),

@@ -15,18 +15,22 @@ constinit BotFalls gBotFalls;
 
 namespace {
 
-// The move fallen off, kept (the oldest dropped when full).
-void NoteFallenMove(int room, int from, int to) {
-    if (to < 0 || to == from) return;
-    uint8_t& n = gBotFalls.fellMoveCount[room];
-    if (n == PORT_BOT_FELL_MOVES) {
-        memmove(gBotFalls.fellMoves[room][0], gBotFalls.fellMoves[room][1],
-                sizeof gBotFalls.fellMoves[room][0] * (PORT_BOT_FELL_MOVES - 1));
+// Appends the pair (from, to) to a list of `cap` pairs holding `n`, the
+// oldest dropped when it is full.
+void KeepPair(uint16_t (*pairs)[2], uint8_t& n, int cap, int from, int to) {
+    if (n == cap) {
+        memmove(pairs[0], pairs[1], sizeof pairs[0] * (cap - 1));
         n--;
     }
-    gBotFalls.fellMoves[room][n][0] = uint16_t(from);
-    gBotFalls.fellMoves[room][n][1] = uint16_t(to);
+    pairs[n][0] = uint16_t(from);
+    pairs[n][1] = uint16_t(to);
     n++;
+}
+
+// The move fallen off, kept.
+void NoteFallenMove(int room, int from, int to) {
+    if (to < 0 || to == from) return;
+    KeepPair(gBotFalls.fellMoves[room], gBotFalls.fellMoveCount[room], PORT_BOT_FELL_MOVES, from, to);
 }
 }  // namespace
 
@@ -214,14 +218,7 @@ void NotePadFlight(Frame& f) {
     uint8_t& n = gBotPads.padFlightCount[room];
     for (int i = 0; i < n; i++)
         if (gBotPads.padFlights[room][i][0] == from && gBotPads.padFlights[room][i][1] == here) return;
-    if (n == PORT_BOT_PAD_FLIGHTS) {
-        memmove(gBotPads.padFlights[room][0], gBotPads.padFlights[room][1],
-                sizeof gBotPads.padFlights[room][0] * (PORT_BOT_PAD_FLIGHTS - 1));
-        n--;
-    }
-    gBotPads.padFlights[room][n][0] = uint16_t(from);
-    gBotPads.padFlights[room][n][1] = uint16_t(here);
-    n++;
+    KeepPair(gBotPads.padFlights[room], n, PORT_BOT_PAD_FLIGHTS, from, here);
     PortBot::SetPadFlights(gBotPads.padFlights[room], n);
     PortLog("bot: frame %u pad flight from cell %d,%d of room %d landed on cell %d,%d", unsigned(f.frame),
             from % g.cols, from / g.cols, room, f.cellX, f.cellY);
