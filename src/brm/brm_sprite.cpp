@@ -26,9 +26,16 @@ bool StartBrmFamilyRow(AnimState* anim, u32 family, s32 row, u16 flags) {
     return true;
 }
 
+// The family's tiles in the cartridge when `tileBytes` of them lie there, else 0.
+static u32 BrmFamilyTileSource(u32 family, u32 tileBytes) {
+    if (family >= BRM_FAMILY_COUNT) return 0;
+    const u32 src = BrmFamilyTiles(family);
+    return IsRomAddress(src, tileBytes) ? src : 0;
+}
+
 ObjTiles* LoadBrmFamilyTiles(u32 family, u32 tileBytes) {
-    u32 src = BrmFamilyTiles(family);
-    if (family >= BRM_FAMILY_COUNT || !IsRomAddress(src, tileBytes)) return nullptr;
+    const u32 src = BrmFamilyTileSource(family, tileBytes);
+    if (!src) return nullptr;
     ObjTiles* tiles = AllocObjTiles(tileBytes, nullptr);
     SetObjTileSource(tiles, GBA_PTR(const void, src));
     return tiles;
@@ -61,8 +68,7 @@ void BrmSpriteLoadTiles(BrmSprite* s) {
         s->tiles = LoadBrmFamilyTiles(s->family, s->tileBytes);
         return;
     }
-    u32 src = BrmFamilyTiles(s->family);
-    if (s->family < BRM_FAMILY_COUNT && IsRomAddress(src, s->tileBytes))
+    if (const u32 src = BrmFamilyTileSource(s->family, s->tileBytes))
         s->tiles = LoadObjTiles(GBA_PTR(const void, src), s->tileBytes);
 }
 
