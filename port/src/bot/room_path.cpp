@@ -513,24 +513,21 @@ int sAnswerNext;
 }  // namespace
 
 int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    const uint64_t digest = SearchDigest(g);
-    for (const KeptAnswer& a : sAnswers) {
-        if (!a.valid || a.sx != sx || a.sy != sy || a.gx != gx || a.gy != gy || a.digest != digest) continue;
+    const auto give = [&](const KeptAnswer& a) {
         if (a.found) {
             *nx = a.nx, *ny = a.ny, *jump = a.jump;
             if (steps) *steps = a.steps;
         }
         return a.found;
-    }
+    };
+    const uint64_t digest = SearchDigest(g);
+    for (const KeptAnswer& a : sAnswers)
+        if (a.valid && a.sx == sx && a.sy == sy && a.gx == gx && a.gy == gy && a.digest == digest) return give(a);
     KeptAnswer a{true, sx, sy, gx, gy, digest, 0, 0, 0, 0, 0};
     a.found = NextCell(g, sx, sy, gx, gy, &a.nx, &a.ny, &a.jump, &a.steps);
     sAnswers[sAnswerNext] = a;
     sAnswerNext = (sAnswerNext + 1) % kKeptAnswers;
-    if (a.found) {
-        *nx = a.nx, *ny = a.ny, *jump = a.jump;
-        if (steps) *steps = a.steps;
-    }
-    return a.found;
+    return give(a);
 }
 
 void SetJumpRise(int pixels) { sJumpRise = pixels > kJumpRise ? pixels : kJumpRise; }
