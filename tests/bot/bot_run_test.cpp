@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -353,6 +354,40 @@ TEST_F(BotRun, PlaysTheFirstFloorFromPowerOnToTheNextFloor) {
         if (ModeAtFrame(log, f) == "Mode_MapFix" && HallStairLandings(ReadShot(dir.path, f), kWholeShot) >= 1)
             stairShown = f;
     EXPECT_GE(stairShown, 0) << "the entrance hall's stair in a shot after frame " << hall;
+}
+
+// The dragon's story door (a walk-in door whose second event starts his
+// battle) with a new game's level-1 player and the dragon uncapped: the
+// battle is lost, the game continued, and back in the room before the door
+// the player hunts the room's enemies for levels before walking in again.
+TEST_F(BotRun, ALostTryAtTheDragonIsHuntedForBeforeHisStoryDoor) {
+    const std::string hunt = " hunts field enemies in room 2 before the boss's door";
+    // The hunt starts on the room's first frame, in its fade-in: the room is
+    // looked at 80 frames on.
+    const auto huntFrame = [&hunt](const std::string& log) {
+        const size_t at = log.find(hunt);
+        return at == std::string::npos ? -1 : atoi(log.c_str() + log.rfind('\n', at) + 1 + strlen("bot: frame "));
+    };
+    const auto huntSeen = [&huntFrame](const std::string& log) {
+        return huntFrame(log) >= 0 && LastLoggedFrame(log) >= huntFrame(log) + 100;
+    };
+    ChildResult r = Run("", ShotFrames(4900, 6000, 20), 9000, false, 11, huntSeen, {{"TAVRO_STORY", "130:8:8"}});
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    ExpectInOrder(log, {
+                           "harness: story placed: keldan floor 8 world 8 step 2 room 2, event 130",
+                           "story: event 130 start",
+                           "mode: mode_battle arg 153",
+                           "mode: Continue arg 0",
+                           "mode: Mode_MapFld arg 0",
+                           hunt + " (level below the floor's mark: level 1, mark 25, lost 1, hunt 1 of 8)\n",
+                       });
+    const int hunted = huntFrame(log);
+    ASSERT_GT(hunted, 4900);
+    ASSERT_LE(hunted, 5900) << "the room is among the shots";
+    EXPECT_EQ(Count(log.substr(0, log.find(hunt)), "story: event 130 start"), 1) << "the door not walked into first";
+    ExpectRoomShows(ReadShot(dir.path, ShotAtOrAfter(hunted + 80)), "the room the player hunts in");
 }
 
 // The second story's first floor with its room 5 built as on a road that

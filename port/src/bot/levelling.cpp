@@ -3,7 +3,8 @@
 // room next door) while its level is below the floor's mark, or after a lost
 // try at that boss, a bounded number of hunts a try, then goes on to the door.
 // A boss's door is a boss room's, or any story door whose step last led into
-// a boss's battle (its event starts one).
+// a boss's battle (its event starts one), sought as a story door or, one
+// already gone through for an earlier step, as any other door.
 #include "bot/bot.h"
 #include "port/port.h"
 
@@ -60,6 +61,12 @@ int BossDoorAhead(const PortBotFloor& f, int floor) {
     if (!StoryStepKnown(f)) return 0;
     return f.eventDoors[f.storyStepDoor - 1].kind == kBossRoomDoor ||
            (floor >= 0 && StepKey(f, floor) == gBotLevelling.levelKey);
+}
+
+int IsBossDoor(const PortBotFloor& f, int floor, int room, int side) {
+    if (!BossDoorAhead(f, floor) || room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return 0;
+    const PortBotEventDoor& e = f.eventDoors[f.storyStepDoor - 1];
+    return e.side == side && f.links[room][side] == e.room;
 }
 
 void NoteBossBattle(const PortBotFloor& f, int floor) {
