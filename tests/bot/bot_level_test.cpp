@@ -213,6 +213,29 @@ TEST_F(BotLevelRoom, TheRoomIsHuntedBeforeTheBossDoorThenTheDoorIsSought) {
         << log;
 }
 
+// A story door gone through for an earlier step, walked into again for a
+// boss's battle, is sought as a door to a room not yet seen: once a try was
+// lost there, the room is hunted first all the same.
+TEST_F(BotLevelRoom, ADoneStoryDoorIsHuntedBeforeOnceItsBossWasTried) {
+    for (const bool tried : {false, true}) {
+        SCOPED_TRACE(tried);
+        PortBotReset();
+        sLevelFloor = StoryFloor(3);
+        sLevelFloor.eventDoors[0].done = 1;
+        if (tried) NoteBossBattle(sLevelFloor, 1);
+        testing::internal::CaptureStderr();
+        PortBotKeys(1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gBotDoor.targetSide, 1);
+        EXPECT_NE(gBotDoor.goalKind, 1) << "not sought as a story door";
+        EXPECT_EQ(gBotLevelHunt.levelHunt, tried ? 1 : 0);
+        EXPECT_EQ(log.find("bot: frame 1 hunts field enemies in room 0 before the boss's door (level below the "
+                           "floor's mark: level 1, mark 4, lost 1, hunt 1 of 8)\n") != std::string::npos,
+                  tried)
+            << log;
+    }
+}
+
 // The floor's record counts enemies not yet come out of hiding: the hunt
 // waits for them, and ends once the record holds none.
 TEST_F(BotLevelRoom, EnemiesNotYetOutAreHunted) {
