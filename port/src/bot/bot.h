@@ -375,7 +375,7 @@ LevelChoice LevelRule(const LevelView& v, const char** why);
 // The story step's door leads to a boss: a boss room's door, or the door of
 // the step (on `floor`) from which the last boss battle was fought.
 int BossDoorAhead(const PortBotFloor& f, int floor);
-// The door on `side` of `room` is that door of a boss.
+// The door on `side` of `room` is the story step's door, and it leads to a boss.
 int IsBossDoor(const PortBotFloor& f, int floor, int room, int side);
 // A boss battle is under way, from the story step of `f` on `floor`.
 void NoteBossBattle(const PortBotFloor& f, int floor);

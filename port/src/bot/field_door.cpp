@@ -280,8 +280,10 @@ bool DoorChosen(Frame& f, uint16_t* keys) {
         *keys = f.frame % 30 < 2 ? KEY_A : 0;
         return false;
     }
-    // A boss's story door done for an earlier step is sought as another goal.
-    if ((gBotDoor.goalKind == 1 || PortBot::IsBossDoor(Floor(), int(GameStatus().floor), fl.room, gBotDoor.targetSide)) &&
+    // A boss's story door gone through for an earlier step is sought as
+    // another goal's door.
+    if ((gBotDoor.goalKind == 1 ||
+         PortBot::IsBossDoor(Floor(), int(GameStatus().floor), fl.room, gBotDoor.targetSide)) &&
         LevelHuntStarts(f)) {
         *keys = Hunt(f);
         return false;
