@@ -30,7 +30,7 @@ constexpr u64 kPitFloorSafe = BTL_FLAG_BONUS_CONDITION;
 int Abs(int v) { return v < 0 ? -v : v; }
 
 struct {
-    s32 x, y;
+    s32 x, y, z;
     u32 frame;
     bool seen;
 } sPrize;
@@ -238,7 +238,7 @@ void FillMinionMotion(const BtlObj* o, PortBotBattle* out) {
 
 }  // namespace
 
-void BtlBotPrizeAt(s32 x, s32 y) { sPrize = {x, y, gFrameCounter, true}; }
+void BtlBotPrizeAt(s32 x, s32 y, s32 z) { sPrize = {x, y, z, gFrameCounter, true}; }
 
 void BtlBotBattle(PortBotBattle* out) {
     *out = {};
@@ -275,6 +275,7 @@ void BtlBotBattle(PortBotBattle* out) {
         out->hasPrize = 1;
         out->prizeDx = (sPrize.x >> 8) - px;
         out->prizeDy = (sPrize.y >> 8) - py;
+        out->prizeRise = (player->groundZ - sPrize.z) >> 8;
     }
     // The nearest body, the nearest that can be hit (the first of equals) and
     // the one of the most hit points.

@@ -368,7 +368,7 @@ static u8 PrizeUpdate(void* work, Task*) {
     if (!(w->flags & BTL_PRIZE_FLAG_FROZEN)) MovePickup(m, &w->vx, &w->vy);
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
-        BtlBotPrizeAt(m->x, m->y);
+        BtlBotPrizeAt(m->x, m->y, m->z);
         BtlObj* bodies[2];
         const u8 n = Collectors(m, bodies, false);
         for (u8 i = 0; i < n; i++) {
@@ -431,7 +431,7 @@ static u8 PremireUpdate(void* work, Task*) {
     if (!(w->flags & BTL_PRIZE_FLAG_FROZEN)) MovePickup(m, &w->vx, &w->vy);
     if (w->timer >= ORB_COLLECTABLE_FROM) w->flags |= BTL_PRIZE_FLAG_COLLECTABLE;
     if (w->flags & BTL_PRIZE_FLAG_COLLECTABLE) {
-        BtlBotPrizeAt(m->x, m->y);
+        BtlBotPrizeAt(m->x, m->y, m->z);
         BtlObj* bodies[2];
         const u8 n = Collectors(m, bodies, true);
         for (u8 i = 0; i < n; i++) {

@@ -433,7 +433,7 @@ static u8 PrizeBoss_1(void* work, Task* task) {
     }
     ColliderSetRadius(&w->collider, gBtlWork->ucEffect == UC_EFFECT_MAGNET ? BOSS_PRIZE_MAGNET_RADIUS : PRIZE_RADIUS);
     if (w->timer == BOSS_PRIZE_ENABLE_FRAME) ColliderSetDisabled(&w->collider, 0);
-    if (w->timer >= BOSS_PRIZE_ENABLE_FRAME) BtlBotPrizeAt(w->posX, w->posY);
+    if (w->timer >= BOSS_PRIZE_ENABLE_FRAME) BtlBotPrizeAt(w->posX, w->posY, w->posZ);
     if (w->timer < PRIZE_TIMER_MAX) w->timer++;
     if (ColliderIsColliding(&w->collider)) {
         PickUp(w, task);

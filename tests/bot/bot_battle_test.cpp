@@ -30,9 +30,9 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         return v;
     };
     enum { CARD = PORT_BOT_RING_CARD, RELOAD = PORT_BOT_RING_RELOAD, DONE = PORT_BOT_RING_RELOADED };
-    auto prize = [](PortBotBattle v, int dx, int dy) {
+    auto prize = [](PortBotBattle v, int dx, int dy, int rise = 0) {
         v.hasPrize = 1;
-        v.prizeDx = dx, v.prizeDy = dy;
+        v.prizeDx = dx, v.prizeDy = dy, v.prizeRise = rise;
         return v;
     };
     // A boss's battle, the player this far below the arena's top edge.
@@ -120,6 +120,14 @@ TEST(BotBattleRules, KeysByTheCycleAndTheNearestBody) {
         {"a boss beaten: B let go between those jumps", 24, bossEdge(prize(none, 11, -24), 24), RIGHT | UP},
         {"a boss beaten: his prize short of the top edge is walked at", 10, bossEdge(prize(none, 11, -24), 40),
          RIGHT | UP},
+        // A boss's card fallen to the ground under the raised floor the
+        // player stands on, 2 px away in plan: that floor is walked off.
+        {"a prize under the player's raised floor: walked down off it", 10, prize(none, 2, 2, -32), DOWN},
+        {"a prize under the floor, off to the side: down and across", 10, prize(none, -40, -5, -32), LEFT | DOWN},
+        {"a boss's prize under the floor at the top edge: off it, no jump", 10,
+         bossEdge(prize(none, 11, -24, -32), 24), RIGHT | DOWN},
+        {"a prize a low step below is walked at", 10, prize(none, 30, 10, -8), RIGHT | DOWN},
+        {"a prize still falling above the floor is walked at", 10, prize(none, -30, 0, 40), LEFT},
         {"no boss: a prize at the top edge is walked at", 10, [&] {
              PortBotBattle v = bossEdge(prize(none, 11, -24), 24);
              v.boss = 0;

@@ -131,4 +131,27 @@ TEST_F(BtlBotView, HowTheSummonedBodyMovedSinceTheLastFrame) {
     EXPECT_EQ(v.minionVx, 0) << "not seen on the frame before";
 }
 
+// A prize seen this frame or the last, its height against the player's
+// floor: a card on the ground under the raised floor the player stands on
+// lies below it.
+TEST_F(BtlBotView, APrizeIsSeenWithItsHeightAgainstThePlayersFloor) {
+    BtlObj* player = gBtlWork->actor;
+    const s32 px = player->x, py = player->y;
+    player->groundZ = player->z = -(32 << 8);
+    BtlBotPrizeAt(px + (2 << 8), py + (2 << 8), 0);
+    PortBotBattle v;
+    BtlBotBattle(&v);
+    ASSERT_TRUE(v.hasPrize);
+    EXPECT_EQ(v.prizeDx, 2);
+    EXPECT_EQ(v.prizeDy, 2);
+    EXPECT_EQ(v.prizeRise, -32);
+    // Still falling, above the player's floor.
+    BtlBotPrizeAt(px, py, -(50 << 8));
+    BtlBotBattle(&v);
+    EXPECT_EQ(v.prizeRise, 18);
+    gFrameCounter += 2;
+    BtlBotBattle(&v);
+    EXPECT_FALSE(v.hasPrize) << "not seen since the frame before last";
+}
+
 }  // namespace

@@ -35,6 +35,9 @@ struct PortBotBattle {
     int rise;          // how far the target's floor stands above the player's (0 while the target is off its floor)
     int hasPrize = 0;  // a prize card on the battle's floor waits to be picked up
     int prizeDx = 0, prizeDy = 0;
+    // How far the prize stands above the player's floor; below it (negative)
+    // when it lies on the ground under the raised floor the player stands on.
+    int prizeRise = 0;
     int tutorial = 0;  // a lesson battle
     int boss = 0;      // a boss's battle (its hit-point gauge shows)
     // The player's card ring: the selected card (PortBotRingCard) and the

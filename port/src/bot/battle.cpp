@@ -4,7 +4,8 @@
 // sat out away from its body; the reload is charged when no card is left to
 // play; a fixed card-key cycle and a walk at the nearest body, jumping when it
 // stands on a raised floor; a lesson's stocking; the prize cards walked over
-// once nobody is left. Where the acid gauge shows, only defeats count: the
+// once nobody is left (off a raised floor first when one lies on the ground
+// under it). Where the acid gauge shows, only defeats count: the
 // ring is kept on a card and the cycle's card keys are left out.
 #include "bot/bot.h"
 
@@ -23,6 +24,9 @@ using PortBot::kJumpHold;
 // A prize card farther than this to the side, and level with the player
 // within the second figure, is jumped toward (a jump steers little in depth).
 constexpr int kPrizeJumpFar = 32, kPrizeJumpLevel = 8;
+// A prize this far below the player's floor is out of reach from it (a
+// card is picked up by a body at most its own 10 px height above it).
+constexpr int kPrizeBelowReach = 10;
 // Near a body its swings are dodged by walking away, this far.
 constexpr int kChargeRoom = 64;
 // A shoulder key is tapped for this many frames of each period (a tap counts
@@ -103,6 +107,11 @@ uint16_t ToPrize(const Ctx& c) {
         keys |= KEY_B;
     return keys;
 }
+// A prize on the ground under the raised floor the player stands on (a boss's
+// card falls to the ground wherever it lands): a person sees it drawn lower
+// down and walks down off that floor toward it, then at it from the ground.
+bool PrizeBelow(const Ctx& c) { return PrizeLeft(c) && c.v.prizeRise <= -kPrizeBelowReach; }
+uint16_t OffTowardPrize(const Ctx& c) { return uint16_t(Toward(c.v.prizeDx, 0, 2) | KEY_DOWN); }
 // A boss's prize up in depth as far as the arena's top edge from the player,
 // more than the level figure: it lies where the walk stops short of it (the
 // back floor the boss stood on); jumped at as a body on a raised floor is.
@@ -212,6 +221,7 @@ constexpr Rule kRules[] = {
     {LevelUpSleight, ToSleightRow},
     {NoActor, PulseA},
     // Nobody left standing: the prize cards on the floor are walked over.
+    {PrizeBelow, OffTowardPrize},
     {BossPrizeAtTheTopEdge, JumpToPrize},
     {PrizeLeft, ToPrize},
     {CanBreak, BreakIt},
