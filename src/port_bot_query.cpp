@@ -43,7 +43,8 @@ static_assert(int(PORT_BOT_CELL_EDGE) == (MAP_CELL_FLAG_EDGE_LEFT | MAP_CELL_FLA
               int(PORT_BOT_CELL_OBJECT) == MAP_CELL_FLAG_GMK_RESERVED);
 static_assert(int(PORT_BOT_CELL_RIM) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
                   int(PORT_BOT_CELL_FALLEN) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
-                  int(PORT_BOT_CELL_SOLID) > int(MAP_CELL_FLAG_KEEP_CLEAR),
+                  int(PORT_BOT_CELL_SOLID) > int(MAP_CELL_FLAG_KEEP_CLEAR) &&
+                  int(PORT_BOT_CELL_COVERED) > int(MAP_CELL_FLAG_KEEP_CLEAR),
               "the rim, fall and body marks are the query's own bits");
 static_assert(PORT_BOT_EVENT_DOOR_END == EVENT_DOOR_END && PORT_BOT_EVENT_DOORS == MAP_EVENT_DOOR_LIMIT);
 static_assert(PORT_BOT_TITLE_SECOND_STORY == TITLE_MENU_NEW_GAME_DORRAN);
@@ -238,8 +239,17 @@ static bool InAnyBody(int x, int sy, int z) {
 // player's middle this many pixels into the row below.
 static constexpr int kWallFootY = 16 + 7;
 
+// Whether the body covers the whole of the floor cell (cx, cy): its four
+// corners (the plan is convex).
+static bool CoversCell(const Collider& c, int cx, int cy, int z) {
+    const int x0 = cx * 32, y0 = cy * 16;
+    return InBody(c, x0, y0, z) && InBody(c, x0 + 31, y0, z) && InBody(c, x0, y0 + 15, z) &&
+           InBody(c, x0 + 31, y0 + 15, z);
+}
+
 // Marks the floor cells whose standing point a body covers: the middle, on
-// a back wall's base the line along the wall's foot.
+// a back wall's base the line along the wall's foot; and the floors it
+// covers whole.
 static void MarkSolidBodies(PortBotGrid* out) {
     ForEachSolidBody([out](const Collider& c) {
         const int bx = c.x >> 8, sy = ((c.y / 2) >> 8) + (c.z >> 8), reach = (c.radius >> 8) + kPlayerRadius;
@@ -248,8 +258,9 @@ static void MarkSolidBodies(PortBotGrid* out) {
                 if (cx < 0 || cy < 0 || cx >= out->cols || cy >= out->rows) continue;
                 PortBotCell& cell = out->cells[cy * out->cols + cx];
                 const bool base = gMapGridStore.cells[cy * out->cols + cx].type == MAP_CELL_TYPE_BACK_WALL_BASE;
-                if (cell.walkable && InBody(c, cx * 32 + 16, cy * 16 + (base ? kWallFootY : 8), cell.z))
-                    cell.flags |= PORT_BOT_CELL_SOLID;
+                if (!cell.walkable || !InBody(c, cx * 32 + 16, cy * 16 + (base ? kWallFootY : 8), cell.z)) continue;
+                cell.flags |= PORT_BOT_CELL_SOLID;
+                if (!base && CoversCell(c, cx, cy, cell.z)) cell.flags |= PORT_BOT_CELL_COVERED;
             }
     });
 }

@@ -422,12 +422,14 @@ TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
     EXPECT_EQ(log.find("trace: field exit through", log.find("trace: field exit through side 3 to room 5") + 1),
               std::string::npos)
         << "no other door taken first";
-    // Struck on the highest platform (its ground at z 0), beside the door's cell.
+    // Struck on the highest platform (its ground at z 0), at the door's cell
+    // or just in front of it (within the strike's reach of the door's foot).
     int x = 0, y = 0, z = -1;
     ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
     EXPECT_EQ(z, 0);
     EXPECT_EQ(x / 32, 13) << x;
-    EXPECT_EQ((y + z) / 16, 11) << y;
+    EXPECT_GE((y + z) / 16, 11) << y;
+    EXPECT_LE((y + z) / 16, 12) << y;
     // The last shot in the room before the strike (the shots stop with the
     // run, at the menu): the door, and the shadow at its foot.
     const int entered = ModeFrameAfter(log, "trace: field exit through side 3 to room 5");

@@ -69,7 +69,7 @@ const PortGame kStandInGame = {
 // An ASCII room: '#' no floor, '.' floor at 0, '1'/'2'/'3'/'6'/'5' raised 8/16/48/64/80 pixels,
 // 'L' lowered 16 ('E' such a floor an edge runs through), 'D' lowered 48, 'S' stairs raised 8, 's' a stair cell of a
 // wall (climbed, not walked), 'J' a jump pad at 0, 'K' one raised 16, 'o' a floor a gimmick stands on, '@' such a floor
-// its body covers, 'r' a rim over a drop at 0, 'R' such a rim atop stairs.
+// its body covers the middle of, '%' one it covers whole, 'r' a rim over a drop at 0, 'R' such a rim atop stairs.
 void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
     g->rows = int(rows.size());
     g->cols = int(rows[0].size());
@@ -91,6 +91,7 @@ void MakeGrid(PortBotGrid* g, const std::vector<std::string>& rows) {
             if (ch == 'K') c = {-16, PORT_BOT_CELL_JUMP_PAD, 1};
             if (ch == 'o') c.flags = PORT_BOT_CELL_OBJECT;
             if (ch == '@') c.flags = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
+            if (ch == '%') c.flags = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID | PORT_BOT_CELL_COVERED;
             if (ch == 'e') c.flags = PORT_BOT_CELL_EDGE & 4;  // a left edge
             if (ch == 'r') c.flags = PORT_BOT_CELL_RIM;
             if (ch == 'R') c.flags = PORT_BOT_CELL_RIM | PORT_BOT_CELL_STAIRS;
@@ -2328,6 +2329,17 @@ TEST(BotNextCell, AsciiRooms) {
          0},
         {"round a body through the gimmicks' cells", {".ooo.", ".o@o.", ".ooo."}, 0, 1, 4, 1, 1, 1, 2, 0},
         {"through a body when there is no way round", {"#####", "..@..", "#####"}, 0, 1, 4, 1, 1, 1, 1, 0},
+        {"never through a cell a body covers whole", {"#####", "..%..", "#####"}, 0, 1, 4, 1, 0, -1, -1, 0},
+        {"round a body's whole cell through the part of one it leaves free",
+         {"#####", "..@..", "..%..", "#####"},
+         0,
+         2,
+         4,
+         2,
+         1,
+         1,
+         1,
+         0},
         {"a rim over a drop is dearer than the floor beside it", {"....", "rrrr"}, 0, 1, 3, 1, 1, 1, 0, 0},
         {"a short rim beats a way round longer by more than its cost",
          {"r.....", "r####.", "r####.", "r####.", "r....."},
@@ -2357,6 +2369,27 @@ TEST(BotNextCell, AsciiRooms) {
         EXPECT_EQ(nx, c.nx) << c.name;
         EXPECT_EQ(ny, c.ny) << c.name;
         EXPECT_EQ(jump, c.jump) << c.name;
+    }
+}
+
+// A leap lands on no floor a body covers whole: not the top of a wall
+// jumped up, nor the floor below a ledge walked off.
+TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
+    static PortBotGrid g;
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int sx, sy, gx, gy;
+    } cases[] = {
+        {"a jump up a wall", {"33", "##", "##", ".."}, 0, 3, 0, 0},
+        {"a fall off a ledge", {"..", "##", "LL", "##"}, 0, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        MakeGrid(&g, c.rows);
+        int nx = -1, ny = -1, jump = 0;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name << ": a leap without the body";
+        for (int x = 0; x < 2; x++) g.cells[c.gy * g.cols + x].flags |= PORT_BOT_CELL_COVERED;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 0) << c.name;
     }
 }
 

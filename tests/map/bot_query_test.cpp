@@ -124,6 +124,32 @@ TEST_F(BotQueryTest, ABodyClosesTheWalkAlongAWallsFoot) {
         EXPECT_EQ((g.cells[w.y * 3 + w.x].flags & PORT_BOT_CELL_SOLID) != 0, w.solid != 0) << w.x << "," << w.y;
 }
 
+// A body marks the floors it covers whole apart from those whose middle
+// alone it covers: the cell under its middle, not the cells beside it,
+// whose far parts stay free to stand on.
+TEST_F(BotQueryTest, ABodyMarksTheFloorItCoversWhole) {
+    MakeGrid(3, 3);
+    for (s16 x = 0; x < 3; x++)
+        for (s16 y = 0; y < 3; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
+    ColliderPoolsInit();
+    static Collider body;
+    body = Collider{};
+    ColliderInit(&body, COLLIDER_TYPE_SOLID, 32, 32);
+    ColliderSetPosition(&body, 48 << 8, 24 << 8, 0);  // the middle of cell (1, 1)
+    static PortBotGrid g;
+    BotGrid(&g);
+    ColliderUnregister(&body);
+    ASSERT_EQ(g.cols, 3);
+    const struct {
+        int x, y, solid, covered;
+    } want[] = {{1, 1, 1, 1}, {0, 1, 1, 0}, {2, 1, 1, 0}, {1, 0, 1, 0}, {1, 2, 1, 0}, {0, 0, 0, 0}};
+    for (const auto& w : want) {
+        const int flags = g.cells[w.y * 3 + w.x].flags;
+        EXPECT_EQ((flags & PORT_BOT_CELL_SOLID) != 0, w.solid != 0) << w.x << "," << w.y;
+        EXPECT_EQ((flags & PORT_BOT_CELL_COVERED) != 0, w.covered != 0) << w.x << "," << w.y;
+    }
+}
+
 // A rim over a drop is marked (only part of it is floor) and its standing
 // point lies where the player's probes find the floor above: on a back
 // wall's top, its top six rows. A plain floor's point is its centre.

@@ -25,10 +25,11 @@ enum PortBotCellFlag : uint16_t {
     PORT_BOT_CELL_EDGE = 0xC,  // a platform's left or right edge runs through the cell
     PORT_BOT_CELL_STAIRS = 0x20,
     PORT_BOT_CELL_JUMP_PAD = 0x40,
-    PORT_BOT_CELL_OBJECT = 0x100,   // a gimmick stands on the cell
-    PORT_BOT_CELL_SOLID = 0x2000,   // a solid body (a gimmick, a person) covers the cell's standing point
-    PORT_BOT_CELL_FALLEN = 0x4000,  // the player's own mark: a cell it fell off, neither walked nor leapt over
-    PORT_BOT_CELL_RIM = 0x8000,     // the rim along a wall's top over a drop: only part of it is floor
+    PORT_BOT_CELL_OBJECT = 0x100,    // a gimmick stands on the cell
+    PORT_BOT_CELL_COVERED = 0x1000,  // a solid body covers the whole cell: no point of it is free to stand on
+    PORT_BOT_CELL_SOLID = 0x2000,    // a solid body (a gimmick, a person) covers the cell's standing point
+    PORT_BOT_CELL_FALLEN = 0x4000,   // the player's own mark: a cell it fell off, neither walked nor leapt over
+    PORT_BOT_CELL_RIM = 0x8000,      // the rim along a wall's top over a drop: only part of it is floor
 };
 #define PORT_BOT_EVENT_DOOR_END 5
 

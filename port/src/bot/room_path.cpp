@@ -5,9 +5,10 @@
 // the floor below its base, upward only; a fall off the side of a cell a
 // platform's edge runs through lands only on a whole floor; a cell the
 // player fell off is neither walked nor leapt over, nor is one a solid body
-// stands on), and the detour directions when no path helps. A cell marked
-// fallen off is no leap's landing either. A pad's flight lands where one
-// from that pad was seen to land.
+// stands on; one a body covers whole is no floor), and the detour
+// directions when no path helps. A cell marked fallen off, or covered whole,
+// is no leap's landing either. A pad's flight lands where one from that pad
+// was seen to land.
 #include <cstring>
 
 #include "bot/bot.h"
@@ -60,12 +61,15 @@ bool Barred(int from, int to) {
 enum : uint8_t { CELL_SHUT, CELL_OPEN, CELL_AVOIDED };
 uint8_t sOpen[PORT_BOT_GRID_CELLS];
 
+// Cells no pass walks: those fallen off, and those a body covers whole.
+constexpr uint16_t kNoFloor = PORT_BOT_CELL_FALLEN | PORT_BOT_CELL_COVERED;
+
 void MarkOpen(const PortBotGrid& g) {
     for (int i = 0; i < g.cols * g.rows; i++) {
         const PortBotCell& c = g.cells[i];
-        sOpen[i] = (c.flags & PORT_BOT_CELL_FALLEN) || !(c.walkable || Stairs(&c)) ? CELL_SHUT
-                   : (c.flags & sAvoid)                                            ? CELL_AVOIDED
-                                                                                   : CELL_OPEN;
+        sOpen[i] = (c.flags & kNoFloor) || !(c.walkable || Stairs(&c)) ? CELL_SHUT
+                   : (c.flags & sAvoid)                                ? CELL_AVOIDED
+                                                                       : CELL_OPEN;
     }
 }
 
@@ -286,7 +290,7 @@ int Run(int budget) {
                 next = RisesAbove(g.cells[next], here->z) ? -1 : FallLanding(g, x, y, here->z);
                 if (next >= 0 && !SideFallLands(here, m, &g.cells[next])) continue;
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
-                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
+                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & kNoFloor)) continue;
             } else {
                 if (sPrev[next] >= 0) continue;
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
