@@ -293,14 +293,18 @@ bool DoorChosen(Frame& f, uint16_t* keys) {
 
 // A frame's aim at the door sought: its side, the point struck at and its
 // floor, the offset to it; the open door the player stands on (its floor,
-// its side, -1 none); the way found (1 a way, 0 none, -1 still searching),
-// its next cell and moves, and the nearness to the door.
+// its side, -1 none); the other open doors' cells stepped around (their
+// floor marks); the way found (1 a way, 0 none, -1 still searching), its
+// next cell and moves, and the nearness to the door.
 struct DoorAim {
     int side;
     const PortBotDoorInfo* door;
     int tx, ty, tz, doorZ, dx, dy;
     uint8_t doorUnder;
     int underSide;
+    int aroundCells[4];
+    uint8_t aroundFloors[4];
+    int aroundCount;
     int path, nx, ny, jump, steps, dist;
 };
 
@@ -335,12 +339,15 @@ void StepAroundOtherDoors(const Frame& f, DoorAim* a) {
         if (d.cellX >= gBotGrid.cols || d.cellY >= gBotGrid.rows) continue;
         PortBotCell& c = gBotGrid.cells[d.cellY * gBotGrid.cols + d.cellX];
         if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) a->doorUnder = c.walkable, a->underSide = s;
+        a->aroundCells[a->aroundCount] = d.cellY * gBotGrid.cols + d.cellX;
+        a->aroundFloors[a->aroundCount++] = c.walkable;
         c.walkable = 0;
     }
 }
 
 // The way to the door: the budgeted search, else the searches made again
-// (past falls, from the door's cell underfoot, by the high jump, by a ledge).
+// (past falls, from the door's cell underfoot, by the high jump, by a ledge,
+// over the other open doors' cells).
 void FindDoorWay(Frame& f, DoorAim* a) {
     const int room = f.field.room, gx = a->door->cellX, gy = a->door->cellY;
     int& path = a->path;
@@ -350,6 +357,9 @@ void FindDoorWay(Frame& f, DoorAim* a) {
     if (!path) path = SearchFromDoorCell(f, a->doorUnder, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
     if (!path) path = SearchByHighJump(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
     if (!path) path = SearchByLedge(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
+    if (!path)
+        path = SearchOverOpenDoors(f, room, a->aroundCells, a->aroundFloors, a->aroundCount, gx, gy, &a->nx, &a->ny,
+                                   &a->jump, &a->steps);
 }
 
 // The door's clocks: nearness along the way when there is one (the way to

@@ -204,6 +204,7 @@ extern BotPads gBotPads;
 struct BotNoWay {
     int highJumpRoom = -1;  // the room the high jump's search last found the way in
     int ledgeRoom = -1;     // the room the ledge climbs' search last found the way in
+    int overDoorRoom = -1;  // the room the search over open doors' cells last found the way in
     // Doors with no way to them from the part of their room the player
     // stood in, by room (a bit a side), for the floor while the room stays
     // as it was made (its seed and type); the frames of no way in a row.
@@ -279,6 +280,8 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
+int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy,
+                        int* nx, int* ny, int* jump, int* steps);
 // What is kept for a floor (true when `floor` is a new one), and for a
 // room's visit, afresh; the room's moves fallen off and pad flights seen set
 // for its searches; the floor last stood on forgotten out of the field.

@@ -348,6 +348,30 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
     }
     return path;
 }
+// No way on at all but over the cell of another open door (the one the
+// player came in by, or a story door left open): the search is made again
+// with those cells as floor. The game takes a door only when the walk
+// pushes into a wall with the door's cell just ahead, and on such a cell
+// the step is taken into the room (OffTheDoorKeys), so a walk across one
+// stays in the room. A whole search, with one log line as another room
+// needs it.
+int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy,
+                        int* nx, int* ny, int* jump, int* steps) {
+    bool any = false;
+    for (int i = 0; i < count; i++) any = any || floors[i];
+    if (!any) return 0;
+    for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = floors[i];
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    if (path <= 0)
+        for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = 0;
+    if (path > 0 && gBotNoWay.overDoorRoom != room) {
+        gBotNoWay.overDoorRoom = room;
+        PortLog("bot: frame %u no way to %d,%d in room %d but over an open door's cell", unsigned(f.frame), gx, gy,
+                room);
+    }
+    return path;
+}
+
 bool WaysForFloor(int floor) {
     if (floor == gBotFalls.fallFloor) return false;
     gBotFalls.fallFloor = floor;
