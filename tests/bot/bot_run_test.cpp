@@ -451,4 +451,71 @@ TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
     EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
 }
 
+// The first story's third floor with its room 1 built as on a road that
+// once stopped there (TAVRO_MAPGEN=3:11:1714059385): the story door's event
+// leaves the player on a small middle floor whose only way on to the high
+// door on side 3 (cell 4,14, 224 px up) runs over the story door's cell,
+// left open: onto it, up onto the jump pad beside it and up the pad's
+// flight. The automatic player crosses that cell without walking out
+// through the story door, strikes the high door and leaves the room by it.
+TEST_F(BotRun, CrossesAnOpenStoryDoorsCellInTheRoomARoadStoppedIn) {
+    const std::string event = "story: event 121 start";
+    const std::string left = "trace: field exit through side 3 to room 5";
+    const auto leftAfterEvent = [&](const std::string& log) {
+        const size_t at = log.find(event);
+        return at != std::string::npos && log.find(left, at) != std::string::npos;
+    };
+    ChildResult r = Run("", ShotFrames(72000, 77000, 20), 80000, false, 14, leftAfterEvent,
+                        {{"TAVRO_BOSS_HP", "10"}, {"TAVRO_ROOM_SEED", "2:1:11:1714059385"}});
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    const std::string struck = "trace: field door struck: side 3 room 5 ";
+    ExpectInOrder(log, {
+                           "harness: floor 2 room 1 made of type 11 from seed 1714059385 (TAVRO_ROOM_SEED)",
+                           "trace: field door struck: side 2 room 4 ",
+                           event,
+                           "trace: field room built: floor 2 room 1 world 3 seed 0x662A7879 type 11 ",
+                           "trace: field player keldan at (228, 306, 224) ",
+                           "in room 1 but over an open door's cell\n",
+                           struck,
+                           left,
+                       });
+    const size_t after = log.find(event);
+    const size_t at = log.find(struck, after == std::string::npos ? 0 : after);
+    ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.find(" stuck: "), std::string::npos);
+    EXPECT_EQ(log.find("trace: field exit through", after), log.find(left, after)) << "no other door taken first";
+    // Struck on the high floor (its ground at z 0), at the door's cell or
+    // just in front of it.
+    int x = 0, y = 0, z = -1;
+    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
+    EXPECT_EQ(z, 0);
+    EXPECT_NEAR(x / 32, 4, 1) << x;
+    EXPECT_GE((y + z) / 16, 14) << y;
+    EXPECT_LE((y + z) / 16, 16) << y;
+    // The last shot of the room before the strike's card menu: the door,
+    // and the player's shadow at its foot.
+    const size_t back = log.rfind("harness: frame ", at);
+    ASSERT_NE(back, std::string::npos);
+    const int resumed = atoi(log.c_str() + back + 15);
+    ASSERT_GT(resumed, 72000);
+    ASSERT_LT(resumed, 76400) << "the strike is among the shots";
+    Shot shot;
+    int frame = ShotAtOrAfter(resumed);
+    for (int f = frame; f <= resumed + 600; f += 20) {
+        Shot s = ReadShot(dir.path, f);
+        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s, frame = f;
+    }
+    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
+    SCOPED_TRACE("the shot of frame " + std::to_string(frame));
+    ExpectRoomShows(shot, "the room at its high door");
+    const PixelBox door = InkBounds(shot, kWholeShot, ColourNear(Shown(kDoorCartClosedColour), 8));
+    const PixelBox shadow = InkBounds(shot, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
+    EXPECT_GE(door.h(), 48) << Describe(door);
+    EXPECT_NEAR(shadow.y1, door.y1 + 16, 24) << "the shadow " << Describe(shadow) << ", the door " << Describe(door);
+    EXPECT_LT(shadow.x0, door.x1 + 8) << Describe(shadow) << " " << Describe(door);
+    EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
+}
+
 }  // namespace
