@@ -1814,6 +1814,39 @@ TEST_F(BotTest, OnTheDoorItCameInByAStepOutIsTakenIntoTheRoom) {
     testing::internal::GetCapturedStderr();
 }
 
+// Another open door's cell (the way in, or a story door left open) is
+// stepped around while another way leads on; where the only way runs over
+// it, the way goes over it, with one line.
+TEST_F(BotTest, OverAnotherOpenDoorsCellOnlyWhenNoOtherWayLeadsOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* path;  // the path line's start
+        bool over;         // the line of a way over the door's cell
+    } cases[] = {
+        {"round it along the row below", {".....", "....."}, "path cell 0,0 -> 1,1 door 4,0", false},
+        {"over it, the only way on", {".....", "#####"}, "path cell 0,0 -> 1,0 door 4,0", true},
+    };
+    for (const Case& c : cases) {
+        PortBotReset();
+        InRoom(0);
+        MakeGrid(&sGrid, c.rows);
+        sGame.field.doors[1] = {PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN, 2, 0, 254};
+        sGame.field.doors[2] = {PORT_BOT_DOOR_PRESENT, 4, 0, 2};
+        sGame.floor.links[0][1] = 254;
+        sGame.floor.links[0][2] = 2;
+        PlaceAtCell(0, 0);
+        testing::internal::CaptureStderr();
+        PortBotKeys(1349);
+        PortBotKeys(1350);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(gBotDoor.targetSide, 2) << c.name;
+        EXPECT_NE(log.find(c.path), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find(" no way to 4,0 in room 0 but over an open door's cell") != std::string::npos, c.over)
+            << c.name << "\n" << log;
+    }
+}
+
 // On a new room's first frame the door records are still the last room's: no
 // door is chosen until they name the rooms the floor links this one to.
 TEST_F(BotTest, NoDoorIsChosenFromTheLastRoomsRecords) {
