@@ -1843,7 +1843,8 @@ TEST_F(BotTest, OverAnotherOpenDoorsCellOnlyWhenNoOtherWayLeadsOn) {
         EXPECT_EQ(gBotDoor.targetSide, 2) << c.name;
         EXPECT_NE(log.find(c.path), std::string::npos) << c.name << "\n" << log;
         EXPECT_EQ(log.find(" no way to 4,0 in room 0 but over an open door's cell") != std::string::npos, c.over)
-            << c.name << "\n" << log;
+            << c.name << "\n"
+            << log;
     }
 }
 

@@ -280,8 +280,8 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f);
 int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
-int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy,
-                        int* nx, int* ny, int* jump, int* steps);
+int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy, int* nx,
+                        int* ny, int* jump, int* steps);
 // What is kept for a floor (true when `floor` is a new one), and for a
 // room's visit, afresh; the room's moves fallen off and pad flights seen set
 // for its searches; the floor last stood on forgotten out of the field.

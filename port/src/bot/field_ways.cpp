@@ -355,8 +355,8 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
 // the step is taken into the room (OffTheDoorKeys), so a walk across one
 // stays in the room. A whole search, with one log line as another room
 // needs it.
-int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy,
-                        int* nx, int* ny, int* jump, int* steps) {
+int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy, int* nx,
+                        int* ny, int* jump, int* steps) {
     bool any = false;
     for (int i = 0; i < count; i++) any = any || floors[i];
     if (!any) return 0;
