@@ -13,6 +13,7 @@
 #include "map/fld_scene.h"
 #include "map/map_enm.h"
 #include "map/map_floor.h"
+#include "map/map_gmk.h"
 #include "map/map_grid.h"
 #include "map/map_room_state.h"
 #include "btl/btl_collider.h"
@@ -205,16 +206,33 @@ static bool IsFloorOrRim(u8 type) {
 // The walking player's collider: its radius and height, pixels.
 static constexpr int kPlayerRadius = 4, kPlayerHeight = 32;
 
+// A switched-off collider where a gimmick broken in this visit stood: its
+// body is gone for good (one out of view is only paused).
+static bool IsBrokenThing(const Collider& c) {
+    if (!(c.node.flags & LIST_NODE_SKIP) || !gMapGmkPlacements) return false;
+    for (u8 i = 0; i < MapGmkGetCount(); i++) {
+        const MapGmkPlacement& p = gMapGmkPlacements[i];
+        const MapGmkDef* def = p.def.get();
+        if (!(p.flags & GMK_FLAG_DESTROYED) || !def) continue;
+        if (c.x == p.pos.x + def->offsetX * 256 && c.y == (p.pos.y + def->offsetY * 256) * 2 &&
+            c.z == p.pos.z + def->offsetZ * 256)
+            return true;
+    }
+    return false;
+}
+
 // Calls `fn` with each solid body the walking player is pushed off: the
-// gimmicks' and people's colliders, those out of view (paused) too. Pads and
-// plates (no height) are stood on, not walked round.
+// gimmicks' and people's colliders, those out of view (paused) too, not a
+// broken thing's. Pads and plates (no height) are stood on, not walked round.
 template <typename Fn>
 static void ForEachSolidBody(Fn fn) {
     const ListPool* pools[] = {ColliderGetPool(COLLIDER_TYPE_SOLID), ColliderGetPool(COLLIDER_TYPE_NPC)};
     for (const ListPool* pool : pools)
         for (const ListNode* n = pool->activeHead.get(); n; n = n->next.get()) {
             const Collider* c = static_cast<const Collider*>(n->owner.get());
-            if (c && (c->type == COLLIDER_TYPE_SOLID || c->type == COLLIDER_TYPE_NPC) && c->height > 0) fn(*c);
+            if (c && (c->type == COLLIDER_TYPE_SOLID || c->type == COLLIDER_TYPE_NPC) && c->height > 0 &&
+                !IsBrokenThing(*c))
+                fn(*c);
         }
 }
 

@@ -518,4 +518,59 @@ TEST_F(BotRun, CrossesAnOpenStoryDoorsCellInTheRoomARoadStoppedIn) {
     EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
 }
 
+// The second story's floor 4 with its room 9 built as on a road that
+// once stopped there (TAVRO_MAPGEN=10:17:3554786721), entered from a floor
+// fixture: the one way between its door (cell 0,28) and the rest of its low
+// floor runs past a thing of the world that breaks on one strike, whose body
+// fills the pass between a wall and a pit. Once it is broken its body is no
+// more in the way: the automatic player walks through where it stood and
+// leaves by the door soon after the strike.
+TEST_F(BotRun, LeavesTheRoomARoadStoppedInPastTheThingItBroke) {
+    const std::string entered = "trace: field exit through side 0 to room 9";
+    const std::string left = "trace: field exit through side 1 to room 2";
+    const auto leftAfterEntering = [&](const std::string& log) {
+        const size_t at = log.find(entered);
+        return at != std::string::npos && log.find(left, at) != std::string::npos;
+    };
+    ChildResult r = Run("10:roomdorran:10904,1300:roomgoto:9", ShotFrames(21000, 30000, 20), 40000, false, -1,
+                        leftAfterEntering, {{"TAVRO_BOSS_HP", "10"}, {"TAVRO_ROOM_SEED", "4:9:17:3554786721"}});
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    const std::string struck = " strikes the thing at 128,320 in the way to room 9 door side 1";
+    ExpectInOrder(log, {
+                           "harness: floor 4 room 9 made of type 17 from seed 3554786721 (TAVRO_ROOM_SEED)",
+                           entered,
+                           "trace: field room built: floor 4 room 9 world 10 seed 0xD3E1BDA1 type 17 ",
+                           struck,
+                           left,
+                       });
+    EXPECT_EQ(log.find(" stuck: "), std::string::npos);
+    const size_t at = log.find(struck, log.find(entered) == std::string::npos ? 0 : log.find(entered));
+    ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    const int strikeFrame = atoi(log.c_str() + log.rfind("bot: frame ", at) + 11);
+    ASSERT_GT(strikeFrame, 21000);
+    ASSERT_LT(strikeFrame, 29000) << "the strike is among the shots";
+    // The shots from the strike on: the room until the hand-over's black
+    // frame; the last one in the room shows the player's shadow at the door,
+    // at the room's left end (the view at its left edge).
+    Shot last;
+    int lastFrame = -1, gone = -1;
+    for (int f = ShotAtOrAfter(strikeFrame); f <= 30000 && gone < 0; f += 20) {
+        Shot s = ReadShot(dir.path, f);
+        if (!s.w) break;
+        if (RoomArtPixels(s, kWholeShot) < 1000)
+            gone = f;
+        else if (FieldShadowPixels(s, kWholeShot) >= 40)
+            last = s, lastFrame = f;
+    }
+    ASSERT_GT(gone, 0) << "no shot after the strike shows the room left";
+    EXPECT_LE(gone - strikeFrame, 600) << "the room is left soon after the thing breaks";
+    ASSERT_GT(last.w, 0) << "no shot shows the player in the room after the strike";
+    SCOPED_TRACE("the shot of frame " + std::to_string(lastFrame));
+    ExpectRoomShows(last, "the room at its door");
+    const PixelBox shadow = InkBounds(last, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
+    EXPECT_LT(shadow.x1, 64) << Describe(shadow);
+}
+
 }  // namespace
