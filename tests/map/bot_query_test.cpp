@@ -10,6 +10,7 @@
 #include "game_state.h"
 #include "map/fld_player.h"
 #include "map/map_enm.h"
+#include "map/map_gmk.h"
 #include "port_bot_query.h"
 
 namespace {
@@ -147,6 +148,45 @@ TEST_F(BotQueryTest, ABodyMarksTheFloorItCoversWhole) {
         const int flags = g.cells[w.y * 3 + w.x].flags;
         EXPECT_EQ((flags & PORT_BOT_CELL_SOLID) != 0, w.solid != 0) << w.x << "," << w.y;
         EXPECT_EQ((flags & PORT_BOT_CELL_COVERED) != 0, w.covered != 0) << w.x << "," << w.y;
+    }
+}
+
+// A body switched off stays a body while it is only out of view (paused);
+// the body of a thing broken in the room (its placement marked so) is gone.
+TEST_F(BotQueryTest, ABrokenThingsBodyIsNoBody) {
+    MakeGrid(3, 3);
+    for (s16 x = 0; x < 3; x++)
+        for (s16 y = 0; y < 3; y++) SetCell(x, y, MAP_CELL_TYPE_FLOOR, 0, 0);
+    const struct {
+        const char* what;
+        bool off, broken;
+        int brokenX;  // the broken placement's x, pixels
+        bool solid;
+    } cases[] = {
+        {"standing", false, false, 48, true},
+        {"out of view", true, false, 48, true},
+        {"broken", true, true, 48, false},
+        {"another thing broken", true, true, 80, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gMapGmkPlacements = nullptr;
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        const MapGmkDef& def = gWorldMapGmkDefs[0];
+        const FldPos at = {(c.brokenX - def.offsetX) << 8, (24 - def.offsetY) << 8, -def.offsetZ << 8, 0};
+        ASSERT_NE(MapGmkAddPlacement(&def, c.broken ? GMK_FLAG_DESTROYED : 0, &at), nullptr);
+        ColliderPoolsInit();
+        static Collider body;
+        body = Collider{};
+        ColliderInit(&body, COLLIDER_TYPE_SOLID, def.radius, def.height);
+        ColliderSetPosition(&body, 48 << 8, 24 << 8, 0);  // the middle of cell (1, 1)
+        ColliderSetDisabled(&body, c.off);
+        static PortBotGrid g;
+        BotGrid(&g);
+        ColliderUnregister(&body);
+        MapGmkFreePlacements();
+        ASSERT_EQ(g.cols, 3);
+        EXPECT_EQ((g.cells[1 * 3 + 1].flags & PORT_BOT_CELL_SOLID) != 0, c.solid);
     }
 }
 
