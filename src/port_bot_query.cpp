@@ -206,14 +206,21 @@ static bool IsFloorOrRim(u8 type) {
 // The walking player's collider: its radius and height, pixels.
 static constexpr int kPlayerRadius = 4, kPlayerHeight = 32;
 
-// A switched-off collider where a gimmick broken in this visit stood: its
-// body is gone for good (one out of view is only paused).
-static bool IsBrokenThing(const Collider& c) {
-    if (!(c.node.flags & LIST_NODE_SKIP) || !gMapGmkPlacements) return false;
-    for (u8 i = 0; i < MapGmkGetCount(); i++) {
-        const MapGmkPlacement& p = gMapGmkPlacements[i];
+// The room's gimmicks broken in this visit (their bodies' colliders are
+// switched off for good; one out of view is only paused), at most `max`.
+static int BrokenThings(const MapGmkPlacement** out, int max) {
+    int n = 0;
+    for (u8 i = 0; gMapGmkPlacements && i < MapGmkGetCount() && n < max; i++)
+        if ((gMapGmkPlacements[i].flags & GMK_FLAG_DESTROYED) && gMapGmkPlacements[i].def)
+            out[n++] = &gMapGmkPlacements[i];
+    return n;
+}
+
+static bool IsBrokenThing(const Collider& c, const MapGmkPlacement* const* broken, int count) {
+    if (!(c.node.flags & LIST_NODE_SKIP)) return false;
+    for (int i = 0; i < count; i++) {
+        const MapGmkPlacement& p = *broken[i];
         const MapGmkDef* def = p.def.get();
-        if (!(p.flags & GMK_FLAG_DESTROYED) || !def) continue;
         if (c.x == p.pos.x + def->offsetX * 256 && c.y == (p.pos.y + def->offsetY * 256) * 2 &&
             c.z == p.pos.z + def->offsetZ * 256)
             return true;
@@ -226,12 +233,14 @@ static bool IsBrokenThing(const Collider& c) {
 // broken thing's. Pads and plates (no height) are stood on, not walked round.
 template <typename Fn>
 static void ForEachSolidBody(Fn fn) {
+    const MapGmkPlacement* broken[MAP_GMK_PLACEMENT_COUNT];
+    const int brokenCount = BrokenThings(broken, MAP_GMK_PLACEMENT_COUNT);
     const ListPool* pools[] = {ColliderGetPool(COLLIDER_TYPE_SOLID), ColliderGetPool(COLLIDER_TYPE_NPC)};
     for (const ListPool* pool : pools)
         for (const ListNode* n = pool->activeHead.get(); n; n = n->next.get()) {
             const Collider* c = static_cast<const Collider*>(n->owner.get());
             if (c && (c->type == COLLIDER_TYPE_SOLID || c->type == COLLIDER_TYPE_NPC) && c->height > 0 &&
-                !IsBrokenThing(*c))
+                !IsBrokenThing(*c, broken, brokenCount))
                 fn(*c);
         }
 }
