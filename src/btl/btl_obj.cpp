@@ -292,6 +292,9 @@ void ReleaseEnemyBtlObj(BtlObj* obj) {
     if (obj->self.get() != obj) return;  // not registered: a second release is harmless
     BtlWork* w = gBtlWork;
     if (w) ListPoolRemove(&obj->node, &w->pool);
+    // No lock-on outlives its body (the dice and the boss's other parts are
+    // released by their own tasks, not by the enemy's common end).
+    if (w && w->actor2.get() == obj) w->actor2 = nullptr;
     if (!(obj->kindFlags & EMY_KIND_FLAG_NO_COLLIDER)) ColliderUnregister(&obj->collider);
     // A boss defeat zeroes the count before its parts are released.
     if (w && w->enemyCount > 0) w->enemyCount--;

@@ -226,8 +226,12 @@ TEST_F(BattleBody, EnemyBodiesJoinTheListWithTheirKindsColliderAndFlags) {
 TEST_F(BattleBody, ReleaseIsHarmlessTwiceAndAfterABossDefeat) {
     BtlObj* a = battle.AddBody(200 << 8, 380 << 8);
     BtlObj* b = battle.AddBody(220 << 8, 380 << 8);
+    gBtlWork->actor2 = a;
     ReleaseEnemyBtlObj(a);
+    EXPECT_EQ(gBtlWork->actor2.get(), nullptr) << "no lock-on left on a released body";
+    gBtlWork->actor2 = b;
     ReleaseEnemyBtlObj(a);
+    EXPECT_EQ(gBtlWork->actor2.get(), b);
     EXPECT_EQ(gBtlWork->enemyCount, 1);
     EXPECT_EQ(ListPoolFirst(&gBtlWork->pool), b);
     BeginBossDefeat(b);
