@@ -390,6 +390,17 @@ TEST_F(BotRun, ALostTryAtTheDragonIsHuntedForBeforeHisStoryDoor) {
     ExpectRoomShows(ReadShot(dir.path, ShotAtOrAfter(hunted + 80)), "the room the player hunts in");
 }
 
+// The room drawn, its door whole and the player's shadow at the door's foot.
+void ExpectShadowAtTheHighDoor(const Shot& shot) {
+    ExpectRoomShows(shot, "the room at its high door");
+    const PixelBox door = InkBounds(shot, kWholeShot, ColourNear(Shown(kDoorCartClosedColour), 8));
+    const PixelBox shadow = InkBounds(shot, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
+    EXPECT_GE(door.h(), 48) << Describe(door);
+    EXPECT_NEAR(shadow.y1, door.y1 + 16, 24) << "the shadow " << Describe(shadow) << ", the door " << Describe(door);
+    EXPECT_LT(shadow.x0, door.x1 + 8) << Describe(shadow) << " " << Describe(door);
+    EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
+}
+
 // The second story's first floor with its room 5 built as on a road that
 // once stopped there (TAVRO_MAPGEN=8:4:2900894201): the door on side 0 (to
 // room 8, cell 13,11) is in the back wall of the highest platform, 368 px
@@ -442,13 +453,7 @@ TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
     }
     ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
     SCOPED_TRACE("the shot of frame " + std::to_string(frame + 20));
-    ExpectRoomShows(shot, "the room at its high door");
-    const PixelBox door = InkBounds(shot, kWholeShot, ColourNear(Shown(kDoorCartClosedColour), 8));
-    const PixelBox shadow = InkBounds(shot, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
-    EXPECT_GE(door.h(), 48) << Describe(door);
-    EXPECT_NEAR(shadow.y1, door.y1 + 16, 24) << "the shadow " << Describe(shadow) << ", the door " << Describe(door);
-    EXPECT_LT(shadow.x0, door.x1 + 8) << Describe(shadow) << " " << Describe(door);
-    EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
+    ExpectShadowAtTheHighDoor(shot);
 }
 
 // The first story's third floor with its room 1 built as on a road that
@@ -509,13 +514,7 @@ TEST_F(BotRun, CrossesAnOpenStoryDoorsCellInTheRoomARoadStoppedIn) {
     }
     ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
     SCOPED_TRACE("the shot of frame " + std::to_string(frame));
-    ExpectRoomShows(shot, "the room at its high door");
-    const PixelBox door = InkBounds(shot, kWholeShot, ColourNear(Shown(kDoorCartClosedColour), 8));
-    const PixelBox shadow = InkBounds(shot, kWholeShot, ColourNear(Shown(kFieldCartShadowColour), 0));
-    EXPECT_GE(door.h(), 48) << Describe(door);
-    EXPECT_NEAR(shadow.y1, door.y1 + 16, 24) << "the shadow " << Describe(shadow) << ", the door " << Describe(door);
-    EXPECT_LT(shadow.x0, door.x1 + 8) << Describe(shadow) << " " << Describe(door);
-    EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
+    ExpectShadowAtTheHighDoor(shot);
 }
 
 // The second story's floor 4 with its room 9 built as on a road that
