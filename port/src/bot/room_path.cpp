@@ -64,6 +64,17 @@ uint8_t sOpen[PORT_BOT_GRID_CELLS];
 // Cells no pass walks: those fallen off, and those a body covers whole.
 constexpr uint16_t kNoFloor = PORT_BOT_CELL_FALLEN | PORT_BOT_CELL_COVERED;
 
+// A pass that walks round bodies lands no fall, jump or pad's flight on a
+// cell a body stands on either: the walk on from there would start where
+// the pass cannot, and a search begun there takes another pass, whose way
+// can lead straight back to the leap (a walk in a ring). The cell counts
+// as one walked round, so the pass through bodies still comes.
+bool LandsOnABody(const PortBotCell& c) {
+    if (!(c.flags & sAvoid & PORT_BOT_CELL_SOLID)) return false;
+    sAvoided |= PORT_BOT_CELL_SOLID;
+    return true;
+}
+
 void MarkOpen(const PortBotGrid& g) {
     for (int i = 0; i < g.cols * g.rows; i++) {
         const PortBotCell& c = g.cells[i];
@@ -290,7 +301,8 @@ int Run(int budget) {
                 next = RisesAbove(g.cells[next], here->z) ? -1 : FallLanding(g, x, y, here->z);
                 if (next >= 0 && !SideFallLands(here, m, &g.cells[next])) continue;
                 if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
-                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & kNoFloor)) continue;
+                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & kNoFloor) || LandsOnABody(g.cells[next]))
+                    continue;
             } else {
                 if (sPrev[next] >= 0) continue;
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
@@ -303,7 +315,7 @@ int Run(int budget) {
         }
         if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
             const int next = PadLanding(g, cx, cy, here->z);
-            if (next >= 0 && sPrev[next] < 0) {
+            if (next >= 0 && sPrev[next] < 0 && !LandsOnABody(g.cells[next])) {
                 sPrev[next] = int16_t(at);
                 sQueue[tail++] = uint16_t(next);
             }
