@@ -456,6 +456,61 @@ TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
     ExpectShadowAtTheHighDoor(shot);
 }
 
+// The first story's floor 2 with its room 2 built as on a road that once
+// stopped there (TAVRO_MAPGEN=3:4:3216001513), entered from a floor fixture
+// by the door from room 0 (side 3) onto a middle floor (z 80). The door on
+// side 0 (cell 12,13) stands on the highest floor, reached up the stairs of
+// column 12 from a lower floor (z 208). The middle floor's jump pad throws
+// the player down onto a gimmick's cell of the lowest floor (z 256), and
+// the way that used to be taken climbed back to the pad from there, round
+// and round, until the door was given up. The automatic player strikes the
+// door from its floor without giving it up.
+TEST_F(BotRun, ClimbsToTheDoorOfTheRoomARoadStoppedInWithoutTheLoopOverThePad) {
+    const std::string struck = "trace: field door struck: side 0 room 9 ";
+    const auto menuAfterStrike = [&struck](const std::string& log) {
+        const size_t at = log.find(struck);
+        return at != std::string::npos && log.find("trace: field map select opened", at) != std::string::npos;
+    };
+    ChildResult r = Run("10:room:10202,12:fieldfreeze,30:roomgoto:2", ShotFrames(20, 3000, 20), 6000, false, -1,
+                        menuAfterStrike, {{"TAVRO_BOSS_HP", "10"}, {"TAVRO_ROOM_SEED", "2:2:4:3216001513"}});
+    EXPECT_FALSE(r.timedOut);
+    const std::string& log = r.stderrText;
+    ExpectNoErrorLine(log, {});
+    ExpectInOrder(log, {
+                           "harness: floor 2 room 2 made of type 4 from seed 3216001513 (TAVRO_ROOM_SEED)",
+                           "trace: field room built: floor 2 room 2 world 3 seed 0xBFB049E9 type 4 ",
+                           "trace: field player keldan at (92, 274, 80) ",
+                           struck,
+                       });
+    const size_t at = log.find(struck);
+    ASSERT_NE(at, std::string::npos) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(log.rfind(" given up", at), std::string::npos) << "nothing given up before the strike";
+    EXPECT_EQ(log.find(" stuck: "), std::string::npos);
+    // Struck on the highest floor (its ground at z 0), at the door's cell
+    // or just in front of it.
+    int x = 0, y = 0, z = -1;
+    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
+    EXPECT_EQ(z, 0);
+    EXPECT_NEAR(x / 32, 12, 1) << x;
+    EXPECT_GE((y + z) / 16, 13) << y;
+    EXPECT_LE((y + z) / 16, 15) << y;
+    // The last shot in the room before the strike's card menu: the door,
+    // and the player's shadow at its foot.
+    const size_t back = log.rfind("bot: frame ", at);
+    ASSERT_NE(back, std::string::npos);
+    const int before = atoi(log.c_str() + back + 11);
+    ASSERT_LT(before, 2800) << "the strike is among the shots";
+    Shot shot;
+    int frame = ShotAtOrAfter(before);
+    for (int f = frame; f <= before + 400; f += 20) {
+        Shot s = ReadShot(dir.path, f);
+        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s, frame = f;
+    }
+    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
+    SCOPED_TRACE("the shot of frame " + std::to_string(frame));
+    ExpectShadowAtTheHighDoor(shot);
+}
+
 // The first story's third floor with its room 1 built as on a road that
 // once stopped there (TAVRO_MAPGEN=3:11:1714059385): the story door's event
 // leaves the player on a small middle floor whose only way on to the high

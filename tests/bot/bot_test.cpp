@@ -2427,6 +2427,37 @@ TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
     }
 }
 
+// While bodies are walked round, no leap lands on a cell a body stands on
+// (a search begun there would take another pass, whose way can lead
+// straight back to the leap); the walk round is taken instead, and the
+// pass through bodies still leaps when there is no other way.
+TEST(BotNextCell, NoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
+    static PortBotGrid g;
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int sx, sy, gx, gy, bx, by;  // start, goal, the body's cell
+        int nx, ny;                  // the first move with the body there
+    } cases[] = {
+        // The ledge's fall lands on the body's cell; the long way round
+        // walks down the right-hand column.
+        {"a fall, with a way round", {".....", "#RRR.", "####.", "LLLL."}, 0, 0, 2, 3, 0, 3, 1, 0},
+        {"a fall, the only way", {".....", "#RRR#", "#####", "LLLL."}, 0, 0, 2, 3, 0, 3, 0, 3},
+        {"a pad's flight, the only way", {"6#", "##", "##", "J."}, 0, 3, 0, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        MakeGrid(&g, c.rows);
+        for (int i = 0; i < g.cols * g.rows; i++)
+            if (c.rows[size_t(i / g.cols)][size_t(i % g.cols)] == 'R') g.cells[i] = {-32, 0, 0};  // no fall past it
+        int nx = -1, ny = -1, jump = 0;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": the leap without the body";
+        g.cells[c.by * g.cols + c.bx].flags |= PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name;
+    }
+}
+
 // A generated room, by floor height (a-p, 16 px apart; a capital is a jump
 // pad at that height, 's' a stair cell of a wall): the door's floor (f, top
 // right) is reached from the lowest floor (p) only by climbing two flights of
