@@ -2427,11 +2427,12 @@ TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
     }
 }
 
-// While bodies are walked round, no leap lands on a cell a body stands on
-// (a search begun there would take another pass, whose way can lead
-// straight back to the leap); the walk round is taken instead, and the
-// pass through bodies still leaps when there is no other way.
-TEST(BotNextCell, NoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
+// Once asked, no leap lands on a cell a body stands on while bodies are
+// walked round (a search begun there would take another pass, whose way
+// can lead straight back to the leap); the walk round is taken instead, and
+// the pass through bodies still leaps when there is no other way. Unasked,
+// the leap is taken.
+TEST(BotNextCell, AskedNoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
     static PortBotGrid g;
     const struct {
         const char* name;
@@ -2454,7 +2455,11 @@ TEST(BotNextCell, NoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
         EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": the leap without the body";
         g.cells[c.by * g.cols + c.bx].flags |= PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
         ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": unasked";
+        SetLandOffBodies(true);
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name;
+        SetLandOffBodies(false);
     }
 }
 

@@ -243,6 +243,9 @@ void SetBarredMoves(const uint16_t (*moves)[2], int count);
 // Pad flights seen (pad cell, cell landed on) that the searches take for
 // flights from those pads until set again; a copy is kept.
 void SetPadFlights(const uint16_t (*flights)[2], int count);
+// Whether the passes that walk round bodies also land no leap on a cell a
+// body stands on, until set again (off at first).
+void SetLandOffBodies(bool on);
 // Cells taken off the queue a frame: a search of the largest room takes a
 // few frames.
 constexpr int kSearchBudget = 640;

@@ -396,6 +396,9 @@ void WaysForRoom(int room) {
     const bool inRoom = room >= 0 && room < PORT_BOT_ROOMS;
     PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[room] : nullptr, inRoom ? gBotFalls.fellMoveCount[room] : 0);
     PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[room] : nullptr, inRoom ? gBotPads.padFlightCount[room] : 0);
+    // Where a door was given up, no leap onto a body's cell while bodies are
+    // walked round: such a way can lead round and round.
+    PortBot::SetLandOffBodies(inRoom && DoorGivenUpIn(room));
 }
 
 }  // namespace PortBot

@@ -64,13 +64,15 @@ uint8_t sOpen[PORT_BOT_GRID_CELLS];
 // Cells no pass walks: those fallen off, and those a body covers whole.
 constexpr uint16_t kNoFloor = PORT_BOT_CELL_FALLEN | PORT_BOT_CELL_COVERED;
 
-// A pass that walks round bodies lands no fall, jump or pad's flight on a
-// cell a body stands on either: the walk on from there would start where
-// the pass cannot, and a search begun there takes another pass, whose way
-// can lead straight back to the leap (a walk in a ring). The cell counts
-// as one walked round, so the pass through bodies still comes.
+// When set (SetLandOffBodies), a pass that walks round bodies lands no
+// fall, jump or pad's flight on a cell a body stands on either: the walk on
+// from there would start where the pass cannot, and a search begun there
+// takes another pass, whose way can lead straight back to the leap (a walk
+// in a ring). The cell counts as one walked round, so the pass through
+// bodies still comes.
+bool sLandOffBodies = false;
 bool LandsOnABody(const PortBotCell& c) {
-    if (!(c.flags & sAvoid & PORT_BOT_CELL_SOLID)) return false;
+    if (!sLandOffBodies || !(c.flags & sAvoid & PORT_BOT_CELL_SOLID)) return false;
     sAvoided |= PORT_BOT_CELL_SOLID;
     return true;
 }
@@ -429,6 +431,7 @@ uint64_t Digest(const PortBotGrid& g) {
     for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * kDigestMul;
     for (int i = 0; i < sFlightCount; i++)
         h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * kDigestMul;
+    if (sLandOffBodies) h = (h ^ 1) * kDigestMul;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
     if (n != sDigestCount || memcmp(g.cells, sDigestCells, sizeof(PortBotCell) * size_t(n)) != 0) {
         memcpy(sDigestCells, g.cells, sizeof(PortBotCell) * size_t(n));
@@ -558,9 +561,12 @@ void SetPadFlights(const uint16_t (*flights)[2], int count) {
     for (int i = 0; i < sFlightCount; i++) sFlights[i][0] = flights[i][0], sFlights[i][1] = flights[i][1];
 }
 
+void SetLandOffBodies(bool on) { sLandOffBodies = on; }
+
 void ForgetPaths() {
     sBarredCount = 0;
     sFlightCount = 0;
+    sLandOffBodies = false;
     sKnown[0].valid = sKnown[1].valid = false;
     for (KeptAnswer& a : sAnswers) a.valid = false;
     sJob.running = false;
