@@ -401,6 +401,33 @@ void ExpectShadowAtTheHighDoor(const Shot& shot) {
     EXPECT_GT(shadow.x1, door.x0 - 40) << Describe(shadow) << " " << Describe(door);
 }
 
+// The strike line at `at` (the text `struck` and its tail): the player on
+// the floor at z 0, in the door's column or one beside it, at a row from
+// `row0` to `row1`.
+void ExpectStruckAtTheDoor(const std::string& log, size_t at, const std::string& struck, int column, int row0,
+                           int row1) {
+    int x = 0, y = 0, z = -1;
+    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
+    EXPECT_EQ(z, 0);
+    EXPECT_NEAR(x / 32, column, 1) << x;
+    EXPECT_GE((y + z) / 16, row0) << y;
+    EXPECT_LE((y + z) / 16, row1) << y;
+}
+
+// The last of the shots from `from` to `to` that shows the door and the
+// player's shadow: the door whole, the shadow at its foot.
+void ExpectTheLastDoorShotShowsTheShadowAtIt(const std::string& dir, int from, int to) {
+    Shot shot;
+    int frame = from;
+    for (int f = ShotAtOrAfter(from); f <= to; f += 20) {
+        Shot s = ReadShot(dir, f);
+        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s, frame = f;
+    }
+    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
+    SCOPED_TRACE("the shot of frame " + std::to_string(frame));
+    ExpectShadowAtTheHighDoor(shot);
+}
+
 // The second story's first floor with its room 5 built as on a road that
 // once stopped there (TAVRO_MAPGEN=8:4:2900894201): the door on side 0 (to
 // room 8, cell 13,11) is in the back wall of the highest platform, 368 px
@@ -493,12 +520,7 @@ TEST_F(BotRun, ClimbsToTheDoorOfTheRoomARoadStoppedInOnceTheLoopOverThePadWasGiv
     EXPECT_EQ(log.find(" stuck: "), std::string::npos);
     // Struck on the highest floor (its ground at z 0), at the door's cell
     // or just in front of it.
-    int x = 0, y = 0, z = -1;
-    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
-    EXPECT_EQ(z, 0);
-    EXPECT_NEAR(x / 32, 12, 1) << x;
-    EXPECT_GE((y + z) / 16, 13) << y;
-    EXPECT_LE((y + z) / 16, 15) << y;
+    ExpectStruckAtTheDoor(log, at, struck, 12, 13, 15);
     // The last shot in the room before the strike's card menu: the door,
     // and the player's shadow at its foot.
     const size_t back = log.rfind("bot: frame ", at);
@@ -506,15 +528,7 @@ TEST_F(BotRun, ClimbsToTheDoorOfTheRoomARoadStoppedInOnceTheLoopOverThePadWasGiv
     const int before = atoi(log.c_str() + back + 11);
     ASSERT_GT(before, 3000);
     ASSERT_LT(before, 7600) << "the strike is among the shots";
-    Shot shot;
-    int frame = ShotAtOrAfter(before);
-    for (int f = frame; f <= before + 400; f += 20) {
-        Shot s = ReadShot(dir.path, f);
-        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s, frame = f;
-    }
-    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
-    SCOPED_TRACE("the shot of frame " + std::to_string(frame));
-    ExpectShadowAtTheHighDoor(shot);
+    ExpectTheLastDoorShotShowsTheShadowAtIt(dir.path, before, before + 400);
 }
 
 // The first story's third floor with its room 1 built as on a road that
@@ -554,12 +568,7 @@ TEST_F(BotRun, CrossesAnOpenStoryDoorsCellInTheRoomARoadStoppedIn) {
     EXPECT_EQ(log.find("trace: field exit through", after), log.find(left, after)) << "no other door taken first";
     // Struck on the high floor (its ground at z 0), at the door's cell or
     // just in front of it.
-    int x = 0, y = 0, z = -1;
-    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
-    EXPECT_EQ(z, 0);
-    EXPECT_NEAR(x / 32, 4, 1) << x;
-    EXPECT_GE((y + z) / 16, 14) << y;
-    EXPECT_LE((y + z) / 16, 16) << y;
+    ExpectStruckAtTheDoor(log, at, struck, 4, 14, 16);
     // The last shot of the room before the strike's card menu: the door,
     // and the player's shadow at its foot.
     const size_t back = log.rfind("harness: frame ", at);
@@ -567,15 +576,7 @@ TEST_F(BotRun, CrossesAnOpenStoryDoorsCellInTheRoomARoadStoppedIn) {
     const int resumed = atoi(log.c_str() + back + 15);
     ASSERT_GT(resumed, 72000);
     ASSERT_LT(resumed, 76400) << "the strike is among the shots";
-    Shot shot;
-    int frame = ShotAtOrAfter(resumed);
-    for (int f = frame; f <= resumed + 600; f += 20) {
-        Shot s = ReadShot(dir.path, f);
-        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s, frame = f;
-    }
-    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
-    SCOPED_TRACE("the shot of frame " + std::to_string(frame));
-    ExpectShadowAtTheHighDoor(shot);
+    ExpectTheLastDoorShotShowsTheShadowAtIt(dir.path, resumed, resumed + 600);
 }
 
 // The second story's floor 4 with its room 9 built as on a road that

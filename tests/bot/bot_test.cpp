@@ -2434,6 +2434,9 @@ TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
 // the leap is taken.
 TEST(BotNextCell, AskedNoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
     static PortBotGrid g;
+    struct Unasked {
+        ~Unasked() { SetLandOffBodies(false); }  // for the tests after, whatever fails here
+    } unasked;
     const struct {
         const char* name;
         std::vector<std::string> rows;
