@@ -18,6 +18,7 @@
 #include "story_trace.h"
 
 #define MSGWIN_TILES_SIZE 1280
+#define MSGWIN_MAP_SIZE 2048
 #define MSGWIN_BG_PALETTE_FADE_SLOT 14
 #define NARRATION_TEXT_X (46 * 256)
 #define NARRATION_PORTRAIT 62
@@ -154,6 +155,8 @@ void msgwin_0(void* work, const void* arg) {
     w->bg = GetEventBackground(w->eventId) ? 0 : 2;
     LoadBgTiles(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_TILES)), MSGWIN_TILES_SIZE);
     LoadBgPalette(w->bg, GBA_PTR(const void, AssetAddr(ASSET_MSGWIN_PALETTE)), 32);
+    // Blank, not whatever the previous screen left in the layer's map.
+    LoadBgMap(w->bg, GBA_PTR(const void, AssetAddr(ASSET_DEFAULT_BG_MAP)), MSGWIN_MAP_SIZE);
     SetBgPriority(w->bg, 0);
     if (gEventState) gEventState->msgWinOpen = gEventState->msgWaitActive = gEventState->msgWinCentered = 0;
     TaskPoolInit(&w->tasks, 2);

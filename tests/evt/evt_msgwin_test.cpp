@@ -62,6 +62,34 @@ struct MsgRun {
     bool Waiting() { return gEventState->msgWaitActive; }
 };
 
+// The window's layer is another screen's layer a moment before: its map
+// starts blank, with the event's background (BG0, screen 31) or without (BG2,
+// screen 28), before any entry opens the window.
+TEST(EvtMsgwin, TheWindowsLayerStartsBlankWhateverTheLastScreenLeftInIt) {
+    struct Case {
+        bool background;
+        u32 screen;
+    } const kCases[] = {{true, 31}, {false, 28}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.background ? "with a background" : "without");
+        u16* map = GBA_PTR(u16, VRAM_START + 0x800 * c.screen);
+        StoryTables tables;
+        tables.SetSequence(kEvent, StorySequenceBuilder()
+                                       .Script({Msg(0, 0, 0, 0, EVT_SCRIPT_TEXT_ADDR(2), 300, MSG_SCRIPT_FLAG_END)})
+                                       .EndFrame(400)
+                                       .Build());
+        if (!c.background) tables.SetBackground(kEvent, 0);
+        StoryStepper st;
+        st.prepare = [map] { std::fill(map, map + 1024, u16(0xE005)); };
+        st.Begin(kEvent);
+        st.Step(2);
+        ASSERT_NE(GetEventMsgwin(), nullptr);
+        EXPECT_EQ(GetEventMsgwin()->bg, c.background ? 0 : 2);
+        EXPECT_EQ(std::count(map, map + 1024, u16(0)), 1024) << "entries left of the last screen";
+        st.End();
+    }
+}
+
 TEST(EvtMsgwin, ACharacterEveryDelayPlusOneFramesOrEveryFrameWithFastText) {
     struct Case {
         u8 delay;
