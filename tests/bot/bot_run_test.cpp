@@ -157,17 +157,43 @@ TEST_F(BotRun, PlaysARoomAndABattle) {
 
 // Once the first story is finished its save says so, and the title offers
 // the second story's new game: the automatic player takes it, and the second
-// story starts as a new game does, from the title.
+// story starts as a new game does, from the title. Its two opening events
+// show their picture with nothing over it but the character: none of the
+// title's or the file screen's tiles stay in the message window's layer.
 TEST_F(BotRun, OnceTheFirstStoryIsFinishedTheTitleLeadsIntoTheSecond) {
     BuildSave({.keldanClear = true});
     dir.Write("tavro.sav", std::string(GBA_PTR(const char, SRAM_START), SRAM_SIZE));
-    const auto started = [](const std::string& log) { return log.find("story: event 147 start") != std::string::npos; };
-    ChildResult r = Run("", "", 3000, false, -1, started);
+    const auto worldSelect = [](const std::string& log) {
+        return log.find(" mode mode_worldselect\n") != std::string::npos;
+    };
+    ChildResult r = Run("", ShotFrames(600, 2400, 20), 3000, false, -1, worldSelect);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {});
-    ExpectInOrder(log, {"mode: mode_title arg 0", "mode: Mode_MenuNew arg 0", "story: event 147 start"});
+    ExpectInOrder(log, {"mode: mode_title arg 0", "mode: Mode_MenuNew arg 0", "story: event 147 start",
+                        "story: event 147 requests Event 148", "story: event 148 start",
+                        "story: event 148 requests mode_worldselect 0"});
     EXPECT_EQ(Count(log, "mode: mode_movie arg 1"), 0) << "the first story's new game";
+
+    const int from = ModeFrameAfter(log, "story: event 147 start");
+    const int to = ModeFrameAfter(log, "story: event 148 requests mode_worldselect");
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from);
+    int openings = 0;
+    bool shown = false;
+    for (int f = ShotAtOrAfter(from); f < to; f += 20) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const Shot s = ReadShot(dir.path, f);
+        ASSERT_GT(s.w, 0);
+        // The character and its shadow, at most 32 pixels each way: five cells.
+        const TiledPictureView v = ViewTiledPicture(s);
+        EXPECT_LE(v.over.w(), 40) << "drawn over the picture in " << Describe(v.over);
+        EXPECT_LE(v.over.h(), 40) << "drawn over the picture in " << Describe(v.over);
+        const bool now = v.colours >= 6;
+        openings += now && !shown;
+        shown = now;
+    }
+    EXPECT_EQ(openings, 2) << "each event's picture shown, one after the other";
 }
 
 // The first floor's road with seed 12345, from power-on through the menus, the

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,38 @@ long WorldselectArtPixels(const Shot& s, PixelBox b) {
     for (uint16_t base : bases)
         for (uint32_t c = 1; c < 16; c++) colours.push_back(Shown(WorldselectColour(base, c)));
     return PixelsOf(s, b, colours);
+}
+
+TiledPictureView ViewTiledPicture(const Shot& s) {
+    constexpr int kTile = 8;
+    TiledPictureView best;
+    long bestMixed = -1;
+    for (int oy = 0; oy < kTile; oy++)
+        for (int ox = 0; ox < kTile; ox++) {
+            // Cells start at multiples of the tile from (ox, oy); the edges' are cut.
+            std::set<uint32_t> colours;
+            PixelBox over{s.w, s.h, 0, 0};
+            long mixed = 0;
+            for (int y0 = oy - kTile; y0 < s.h; y0 += kTile)
+                for (int x0 = ox - kTile; x0 < s.w; x0 += kTile) {
+                    const PixelBox cell = Clip(s, {x0, y0, x0 + kTile, y0 + kTile});
+                    if (cell.empty()) continue;
+                    const uint32_t first = s.at(cell.x0, cell.y0) & 0xFFFFFF;
+                    const InkTest other = [first](uint32_t p) { return (p & 0xFFFFFF) != first; };
+                    if (!InkIn(s, cell, other)) {
+                        colours.insert(first);
+                        continue;
+                    }
+                    mixed++;
+                    over = {std::min(over.x0, cell.x0), std::min(over.y0, cell.y0), std::max(over.x1, cell.x1),
+                            std::max(over.y1, cell.y1)};
+                }
+            if (bestMixed >= 0 && mixed >= bestMixed) continue;
+            bestMixed = mixed;
+            best.colours = int(colours.size());
+            best.over = over.empty() ? PixelBox{} : over;
+        }
+    return best;
 }
 
 long Menus2ArtPixels(const Shot& s, PixelBox b, const std::vector<Menus2Palette>& palettes) {

@@ -102,6 +102,16 @@ long MapCardBackPixels(const Shot& s, PixelBox b);
 long WorldBoxPixels(const Shot& s, PixelBox b);
 // World select's cards, their flip frames and the worlds' pictures (story_cart.h).
 long WorldselectArtPixels(const Shot& s, PixelBox b);
+// A shot of an event over the story cartridge's plain picture (story_cart.h),
+// whose tiles are 8 x 8 pixels of one colour each, seen on the tile grid that
+// fits it best: the colours of its one-colour cells (many where the picture
+// shows) and the box of the cells of more than one colour, i.e. of what is
+// drawn over the picture (empty when nothing is).
+struct TiledPictureView {
+    int colours = 0;
+    PixelBox over;
+};
+TiledPictureView ViewTiledPicture(const Shot& s);
 // Pixels within `b` of any of `palettes` of the field menu screens' art
 // (menus2_cart.h).
 struct Menus2Palette;
