@@ -488,25 +488,12 @@ TEST_F(BotRun, ClimbsToTheHighDoorOfTheRoomARoadStoppedIn) {
         << "no other door taken first";
     // Struck on the highest platform (its ground at z 0), at the door's cell
     // or just in front of it (within the strike's reach of the door's foot).
-    int x = 0, y = 0, z = -1;
-    ASSERT_EQ(sscanf(log.c_str() + at + struck.size(), "flags 0x1, player at (%d, %d, %d)", &x, &y, &z), 3);
-    EXPECT_EQ(z, 0);
-    EXPECT_EQ(x / 32, 13) << x;
-    EXPECT_GE((y + z) / 16, 11) << y;
-    EXPECT_LE((y + z) / 16, 12) << y;
+    ExpectStruckAtTheDoor(log, at, struck, 13, 11, 12);
     // The last shot in the room before the strike (the shots stop with the
     // run, at the menu): the door, and the shadow at its foot.
     const int entered = ModeFrameAfter(log, "trace: field exit through side 3 to room 5");
     ASSERT_GT(entered, 21000);
-    Shot shot;
-    int frame = 30000;
-    for (; frame >= entered && !shot.w; frame -= 20) {
-        Shot s = ReadShot(dir.path, frame);
-        if (s.w && DoorPixels(s, kWholeShot) >= 1024 && FieldShadowPixels(s, kWholeShot) >= 40) shot = s;
-    }
-    ASSERT_GT(shot.w, 0) << "no shot shows the door with the shadow";
-    SCOPED_TRACE("the shot of frame " + std::to_string(frame + 20));
-    ExpectShadowAtTheHighDoor(shot);
+    ExpectTheLastDoorShotShowsTheShadowAtIt(dir.path, entered, 30000);
 }
 
 // The first story's floor 2 with its room 2 built as on a road that once

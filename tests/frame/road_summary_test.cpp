@@ -48,31 +48,52 @@ TEST(RoadSummary, CountsFromTheTraceLines) {
     EXPECT_EQ(s.lastMode, "mode_title");
     EXPECT_EQ(
         FormatRoadSummary(s),
-        "road: frames 900 floors 2+1 rooms 1 battles 2 won 1 lost bosses 1 saves 1 events 2 staff rolls 1 (first 1 "
-        "second 1) soft resets 2 (after the first story's roll 1, the second's 0) errors 1 last mode mode_title");
+        "road: frames 900 floors 2+1 rooms 1 battles 2 won 1 lost hundred foes 0 tries (0 won 0 gauge short 0 escaped "
+        "0 lost) bosses 1 saves 1 events 2 staff rolls 1 (first 1 second 1) soft resets 2 (after the first story's "
+        "roll 1, the second's 0) errors 1 last mode mode_title");
 }
 
-// The hundred-foes battle played again: its end goes to an event, whose
-// question starts the battle anew, with no mode line between; a lost try
-// goes to the continue screen.
-TEST(RoadSummary, CountsEachTryOfABattlePlayedAgainThroughItsEvent) {
-    const std::string log =
-        "mode: mode_battle arg 121\n"
-        "story: event 83 start background text tracks 1\n"
-        "story: event 83 requests mode_battle 121\n"
-        "mode: mode_battle arg 121\n"
-        "story: event 82 start background text tracks 1\n"
-        "story: event 82 requests mode_battle 121\n"
-        "mode: mode_battle arg 121\n"
-        "mode: Continue arg 0\n"
-        "mode: mode_battle arg 121\n"
-        "story: event 83 start background text tracks 1\n"
-        "story: event 83 requests the map\n"
-        "mode: Mode_MapFld arg 0\n";
-    const RoadSummary s = SummariseRoad(log);
-    EXPECT_EQ(s.battlesWon, 3);
-    EXPECT_EQ(s.battlesLost, 1);
-    EXPECT_EQ(s.bossesBeaten, 0);
+// The hundred-foes battle's tries, each by the event its end goes to (82
+// the gauge full, 83 not, 84 run from) or the continue screen; a try
+// played again through its event's question has no mode line between.
+TEST(RoadSummary, CountsEachHundredFoesTryByItsResult) {
+    struct Case {
+        const char* what;
+        std::string log;
+        int won, lost;                                 // battles
+        int triesWon, gaugeShort, escaped, triesLost;  // the hundred-foes battle's tries
+    };
+    const std::string battle = "mode: mode_battle arg 121\n";
+    const auto event = [](int id) {
+        return "story: event " + std::to_string(id) + " start background text tracks 1\n";
+    };
+    const auto again = [&](int id) {
+        return event(id) + "story: event " + std::to_string(id) + " requests mode_battle 121\n";
+    };
+    const Case cases[] = {
+        {"the gauge full", battle + event(82), 1, 0, 1, 0, 0, 0},
+        {"the gauge not full", battle + event(83), 0, 0, 0, 1, 0, 0},
+        {"run from", battle + event(84), 0, 0, 0, 0, 1, 0},
+        {"lost", battle + "mode: Continue arg 0\n", 0, 1, 0, 0, 0, 1},
+        {"another battle, then the same event", "mode: mode_battle arg 150\n" + event(83), 1, 0, 0, 0, 0, 0},
+        {"played again",
+         battle + again(83) + battle + again(82) + battle + "mode: Continue arg 0\n" + battle + again(83) + battle +
+             event(84) + "story: event 84 requests the map\nmode: Mode_MapFld arg 0\n",
+         1, 1, 1, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RoadSummary s = SummariseRoad(c.log);
+        EXPECT_EQ(s.battlesWon, c.won);
+        EXPECT_EQ(s.battlesLost, c.lost);
+        EXPECT_EQ(s.hundredFoes.won, c.triesWon);
+        EXPECT_EQ(s.hundredFoes.gaugeShort, c.gaugeShort);
+        EXPECT_EQ(s.hundredFoes.escaped, c.escaped);
+        EXPECT_EQ(s.hundredFoes.lost, c.triesLost);
+    }
+    EXPECT_NE(FormatRoadSummary(SummariseRoad(cases[5].log))
+                  .find(" battles 1 won 1 lost hundred foes 5 tries (1 won 2 gauge short 1 escaped 1 lost) "),
+              std::string::npos);
 }
 
 }  // namespace

@@ -36,11 +36,40 @@ bool IsErrorLine(const std::string& line) {
 // The second story's events.
 constexpr int kSecondStoryFirstEvent = 147, kSecondStoryLastEvent = 194;
 
+constexpr int kHundredFoes = 121;
+
+enum BattleEnd { END_WON, END_LOST, END_GAUGE_SHORT, END_ESCAPED };
+
 // Counts the battle's outcome; no battle waits for one after it.
-void CloseBattle(RoadSummary& s, int& battle, bool won) {
-    (won ? s.battlesWon : s.battlesLost)++;
-    if (won && battle >= 148 && battle <= 177) s.bossesBeaten++;
+void CloseBattle(RoadSummary& s, int& battle, BattleEnd end) {
+    if (end == END_WON) s.battlesWon++;
+    if (end == END_LOST) s.battlesLost++;
+    if (end == END_WON && battle >= 148 && battle <= 177) s.bossesBeaten++;
+    if (battle == kHundredFoes) {
+        switch (end) {
+            case END_WON: s.hundredFoes.won++; break;
+            case END_LOST: s.hundredFoes.lost++; break;
+            case END_GAUGE_SHORT: s.hundredFoes.gaugeShort++; break;
+            case END_ESCAPED: s.hundredFoes.escaped++; break;
+        }
+    }
     battle = -1;
+}
+
+// The hundred-foes battle's end goes to the event of its result: 82 the
+// gauge full, 83 not, 84 run from.
+BattleEnd EndByEvent(int battle, int event) {
+    if (battle != kHundredFoes) return END_WON;
+    return event == 83 ? END_GAUGE_SHORT : event == 84 ? END_ESCAPED : END_WON;
+}
+
+// A battle's end by the mode after it: won on to the story or the field,
+// else lost (the continue screen, the title).
+BattleEnd EndByMode(const std::string& mode) {
+    return mode == "Event" || mode == "Mode_MapFld" || mode == "Mode_MapFix" || mode == "mode_movie" ||
+                   mode == "mode_StaffRoll"
+               ? END_WON
+               : END_LOST;
 }
 
 }  // namespace
@@ -63,7 +92,7 @@ RoadSummary SummariseRoad(const std::string& log) {
             // Events log no mode line: one that follows a battle was routed
             // to by its end (a lost battle goes to the continue screen), as
             // when the hundred-foes battle is played again through its event.
-            if (battle >= 0) CloseBattle(s, battle, true);
+            if (battle >= 0) CloseBattle(s, battle, EndByEvent(battle, event));
         }
         if (Starts(line, "story: staff roll end screen closed")) s.staffRolls++;
         if (Starts(line, "story: staff roll starts (first story)")) {
@@ -89,10 +118,7 @@ RoadSummary SummariseRoad(const std::string& log) {
         }
         if (Starts(line, "mode: ")) {
             const std::string mode = line.substr(6, line.find(' ', 6) - 6);
-            if (battle >= 0 && mode != "mode_battle")
-                CloseBattle(s, battle,
-                            mode == "Event" || mode == "Mode_MapFld" || mode == "Mode_MapFix" || mode == "mode_movie" ||
-                                mode == "mode_StaffRoll");
+            if (battle >= 0 && mode != "mode_battle") CloseBattle(s, battle, EndByMode(mode));
             if (mode == "mode_battle") battle = atoi(line.c_str() + line.find(" arg ") + 5);
             s.lastMode = mode;
         }
@@ -103,10 +129,13 @@ RoadSummary SummariseRoad(const std::string& log) {
 std::string FormatRoadSummary(const RoadSummary& s) {
     std::ostringstream o;
     o << "road: frames " << s.frames << " floors " << s.floors[0] << "+" << s.floors[1] << " rooms " << s.roomsMade
-      << " battles " << s.battlesWon << " won " << s.battlesLost << " lost bosses " << s.bossesBeaten << " saves "
-      << s.savesUsed << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first "
-      << s.firstStoryRolls << " second " << s.secondStoryRolls << ") soft resets " << s.softResets
-      << " (after the first story's roll " << s.firstStoryResets << ", the second's " << s.secondStoryResets
-      << ") errors " << s.errorLines << " last mode " << s.lastMode;
+      << " battles " << s.battlesWon << " won " << s.battlesLost << " lost hundred foes "
+      << s.hundredFoes.won + s.hundredFoes.gaugeShort + s.hundredFoes.escaped + s.hundredFoes.lost << " tries ("
+      << s.hundredFoes.won << " won " << s.hundredFoes.gaugeShort << " gauge short " << s.hundredFoes.escaped
+      << " escaped " << s.hundredFoes.lost << " lost) bosses " << s.bossesBeaten << " saves " << s.savesUsed
+      << " events " << s.eventsPlayed << " staff rolls " << s.staffRolls << " (first " << s.firstStoryRolls
+      << " second " << s.secondStoryRolls << ") soft resets " << s.softResets << " (after the first story's roll "
+      << s.firstStoryResets << ", the second's " << s.secondStoryResets << ") errors " << s.errorLines << " last mode "
+      << s.lastMode;
     return o.str();
 }

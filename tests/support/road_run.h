@@ -11,7 +11,13 @@ struct RoadSummary {
     // a line belongs to the story of the last event started before it.
     int floors[2] = {0, 0};
     int roomsMade = 0;
+    // Battles won (the hundred-foes battle only with its gauge full) and
+    // lost; the hundred-foes battle's other tries, its gauge not full or run
+    // from, are neither.
     int battlesWon = 0, battlesLost = 0;
+    struct {
+        int won = 0, gaugeShort = 0, escaped = 0, lost = 0;
+    } hundredFoes;         // its tries by result
     int bossesBeaten = 0;  // won battles 148-177
     int savesUsed = 0;
     int eventsPlayed = 0;
@@ -30,6 +36,7 @@ struct RoadSummary {
 // swing does 10 damage, too little for the later bosses in one try.
 ChildOptions RoadRunOptions(const std::string& dataDir, const std::string& rom, int frames, int seed);
 RoadSummary SummariseRoad(const std::string& log);
-// One line: "road: frames N floors N+N (first story, second) rooms N battles N won N lost bosses N saves N events N
-// staff rolls N (first N second N) soft resets N (after the first story's roll N, the second's N) ...".
+// One line: "road: frames N floors N+N (first story, second) rooms N battles N won N lost hundred foes N tries
+// (N won N gauge short N escaped N lost) bosses N saves N events N staff rolls N (first N second N) soft resets N
+// (after the first story's roll N, the second's N) ...".
 std::string FormatRoadSummary(const RoadSummary& s);

@@ -27,13 +27,18 @@ Fitted FittedPicture(const Shot& s) {
     return {int((s.w - 240 * k) * 0.5f), int((s.h - 160 * k) * 0.5f), int(240 * k), int(160 * k)};
 }
 
+// The shot was read and has side margins at least `least` pixels wide.
+testing::AssertionResult HasMargins(const Shot& s, int least = 32) {
+    if (s.px.empty()) return testing::AssertionFailure() << "no shot";
+    const int wide = FittedPicture(s).x0;
+    if (wide < least) return testing::AssertionFailure() << "margins only " << wide << " wide";
+    return testing::AssertionSuccess();
+}
+
 // Why the side margins hold a colour other than black or, beside a picture of
-// one colour, that colour; "" when they do not. `least` is the narrowest
-// margin the window must have.
-std::string ForeignMargins(const Shot& s, int least = 32) {
-    if (s.px.empty()) return "no shot";
+// one colour, that colour; "" when they do not.
+std::string ForeignMargins(const Shot& s) {
     const Fitted p = FittedPicture(s);
-    if (p.x0 < least) return "margins only " + std::to_string(p.x0) + " wide";
     const uint32_t own = s.at(p.x0 + 2, p.y0 + 2) & 0xFFFFFF;
     bool flat = true;
     for (int y = p.y0; y < p.y0 + p.h && flat; y += 4)
@@ -113,9 +118,12 @@ TEST(FittedMarginsRun, StaffRollAfterABossBattleKeepsNoMarginOfAnEarlierScreen) 
     EXPECT_LT(ModeFrame(log, "mode_StaffRoll"), rolls[0]);
 
     // The shop's margins are its own strips: colour there to leak.
-    EXPECT_NE(ForeignMargins(OutputShot(dir, shop)), "") << "the shop's margins are black";
+    const Shot shopShot = OutputShot(dir, shop);
+    ASSERT_TRUE(HasMargins(shopShot)) << "frame " << shop;
+    EXPECT_NE(ForeignMargins(shopShot), "") << "the shop's margins are black";
     for (int frame : {battle, rolls[0], rolls[1], rolls[2]}) {
         const Shot s = OutputShot(dir, frame);
+        ASSERT_TRUE(HasMargins(s)) << "frame " << frame;
         EXPECT_EQ(ForeignMargins(s), "") << "frame " << frame;
         EXPECT_GT(Drawn(s), 200) << "frame " << frame << ": a picture beside the margins";
     }

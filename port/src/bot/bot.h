@@ -90,6 +90,7 @@ struct BotDoorSeek {
     int dropSide = -1;
 };
 extern BotDoorSeek gBotDoor;
+void NoteDoorGoal(int goalKind);  // the goal the door chosen serves (as goalKind)
 
 // Doors given up with nothing changing, after which the walk ends (field_door.cpp).
 struct BotStuckRoom {
@@ -120,6 +121,8 @@ struct BotDoorTries {
     int bounceFrom = -1, bounceTo = -1, bounceWalks = 0, bounceStory = -1;
 };
 extern BotDoorTries gBotDoorTries;
+// A door waiting for cards waits for one card fewer, never for fewer than one.
+void CardWaitLess(int room, int side);
 
 // Levelling before a boss (levelling.cpp).
 struct BotLevelling {

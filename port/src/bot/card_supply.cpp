@@ -150,8 +150,7 @@ void StoryDoorWaitLess(const PortBotFloor& f) {
         const PortBotEventDoor& e = f.eventDoors[i];
         if (e.done || e.side > 3) continue;
         for (int room = 0; room < PORT_BOT_ROOMS; room++)
-            if (f.links[room][e.side] == e.room && gBotDoorTries.cardWait[room][e.side] > 1)
-                gBotDoorTries.cardWait[room][e.side]--;
+            if (f.links[room][e.side] == e.room) CardWaitLess(room, e.side);
     }
 }
 

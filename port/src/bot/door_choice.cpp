@@ -102,6 +102,11 @@ void WaitForMoreCards(int room, int side) {
     gBotDoorTries.cardWait[room][side] = uint8_t(gBotDoorTries.cards + 1 > 255 ? 255 : gBotDoorTries.cards + 1);
 }
 
+void CardWaitLess(int room, int side) {
+    if (room < 0 || room >= PORT_BOT_ROOMS || side < 0 || side > 3) return;
+    if (gBotDoorTries.cardWait[room][side] > 1) gBotDoorTries.cardWait[room][side]--;
+}
+
 void NoteCardsHeld(int cards, int roomCards) {
     gBotDoorTries.cards = cards;
     gBotDoorTries.roomCards = roomCards;
@@ -159,11 +164,11 @@ int ChooseDoor(const PortBotFloor& f, const PortBotField& field, int room) {
     for (int g = 0; g < 3; g++) {
         const int side = PathStep(f, room, goals[g]);
         if (side >= 0) {
-            gBotDoor.goalKind = goals[g] + 1;
+            NoteDoorGoal(goals[g] + 1);
             return side;
         }
     }
-    gBotDoor.goalKind = 0;
+    NoteDoorGoal(0);
     if (room < 0 || room >= PORT_BOT_ROOMS) return -1;
     for (int s = 0; s < 4; s++) {
         const PortBotDoorInfo& d = field.doors[s];

@@ -170,6 +170,10 @@ uint16_t MenuKeys(const PortBotField& fl, uint32_t frame) {
     return frame / 40 % 12 < 6 ? KEY_RIGHT : KEY_LEFT;
 }
 
+bool MenuFrameCounted(int limit) { return gBotCardMenu.menuFrames++ >= limit; }
+
+void MenuFramesAfresh() { gBotCardMenu.menuFrames = 0; }
+
 void CardMenuClosed() {
     gBotCardMenu.menuFrames = gBotCardMenu.menuCancel = gBotCardMenu.kindTries = gBotCardMenu.gridTries =
         gBotCardMenu.cardMove = gBotCardMenu.cardLeft = 0;

@@ -92,6 +92,8 @@ void AimAtDoor(int side, int goalKind) {
     gBotDoor.goalKind = goalKind;
 }
 
+void NoteDoorGoal(int goalKind) { gBotDoor.goalKind = goalKind; }
+
 void LeaveDoor() { gBotDoor.targetSide = -1; }
 
 void LeaveOutDoor(int side) {

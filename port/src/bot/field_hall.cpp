@@ -51,11 +51,11 @@ uint16_t HallKeys(Frame& f) {
         const uint32_t m = frame % 40;
         if (m < 2) return KEY_A;
         if (m == 20 || m == 21) {
-            if (gBotCardMenu.menuFrames++ >= 200) return KEY_RIGHT;  // a menu the A presses do not leave
+            if (MenuFrameCounted(200)) return KEY_RIGHT;  // a menu the A presses do not leave
         }
         return 0;
     }
-    gBotCardMenu.menuFrames = 0;
+    MenuFramesAfresh();
     const PortBotRecords* rec = PortBotGetRecords();
     if (gBotHall.hallWander > 0) gBotHall.hallWander--;
     if (rec->stairForward && (AsPos(rec->stairForward)->x >> 8) > 0 &&

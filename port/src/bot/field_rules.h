@@ -318,4 +318,8 @@ bool CardMenuSwept(const PortBotField& fl);
 // held; its memory afresh once it is closed.
 uint16_t MenuKeys(const PortBotField& fl, uint32_t frame);
 void CardMenuClosed();
+// The hall's messages and menus count on the card menu's clock: one frame
+// more, and whether it had counted `limit` before; afresh once none is open.
+bool MenuFrameCounted(int limit);
+void MenuFramesAfresh();
 }  // namespace PortBot
