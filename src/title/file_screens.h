@@ -14,6 +14,7 @@
 #define FILE_WORLD_PICTURE_BOOK 13
 #define FILE_SLOT_ROW_STEP 45
 #define FILE_WORLD_NAME_SLOTS 36
+#define FILE_WORLD_NAME_X 100  // the selected file's world name, left of its play time
 
 extern const LocalizedText gNewGameSlotMenuTextByLanguage;
 

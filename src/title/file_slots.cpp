@@ -157,7 +157,7 @@ void DrawFileSlotCursor(AnimState* anim, s32* cursorY, s32 rowY, ObjTiles* tiles
     ApproachValueHalf(cursorY, rowY * 256);
     const u16* cursor = AnimUpdate(anim);
     if (cursor && tiles) DrawSprite(76, s16(*cursorY / 256), cursor, tiles, palette, nullptr, flags, 70);
-    DrawTextSlots(100, s16(rowY + 22), name, namePalette, 50, nameCount);
+    DrawTextSlots(FILE_WORLD_NAME_X, s16(rowY + 22), name, namePalette, 50, nameCount);
 }
 
 void* AllocFileScreenWork(u32 size, const char* who) {

@@ -537,8 +537,8 @@ TEST_F(FloorTest, RecordsOutsideTheTablesAreRefused) {
 
 TEST_F(FloorTest, WorldNamesComeFromTheNameTable) {
     gLanguage = 0;
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(13)), "Picture Book");
-    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(0)), "Castle Hall");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(13)), "Tale Book");
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetMapWorldName(0)), "Castle");
 }
 
 TEST_F(FloorTest, SaveSliceRoundTripsByteForByte) {

@@ -13,6 +13,7 @@ struct SaveFixture {
     bool keldanClear = false;
     int largeFileWorld[2] = {-1, -1};  // -1: no file
     int smallFileWorld[2] = {-1, -1};
+    u32 playTime = 0;  // of every file written
     bool suspend = false;
     bool damageLarge0 = false;
     bool damageHeader = false;
@@ -25,6 +26,7 @@ inline void BuildSave(const SaveFixture& f) {
     if (f.keldanClear) gGameState.flags |= GAME_FLAG_KELDAN_CLEAR;
     // A file's summary goes to the entry its story and file flags name.
     u32 story = gGameState.flags;
+    gGameState.playTime = f.playTime;
     for (u8 i = 0; i < 2; i++) {
         gGameState.flags = story | (i ? u32(GAME_FLAG_SECOND_FILE) : 0u);
         if (f.largeFileWorld[i] >= 0) {

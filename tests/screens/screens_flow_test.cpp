@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "file_screen_cart.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
 #include "main.h"
+#include "map/map_floor.h"
 #include "mode.h"
 #include "mode_table.h"
+#include "msg/text.h"
 #include "port/port.h"
 #include "save_fixture.h"
 #include "text_fixture.h"
@@ -327,6 +330,22 @@ TEST(FileSlots, PlayTimeDigits) {
         SplitPlayTime(k.seconds, d);
         EXPECT_EQ(std::vector<u8>(d, d + 6), k.digits) << k.seconds;
     }
+}
+
+// A file's world name runs from its x to the play time on the same line:
+// every name, in every language, ends at least a blank before the time.
+TEST(FileSlots, EveryWorldNameEndsABlankBeforeThePlayTime) {
+    const int room = kFileSlotTimeX - FILE_WORLD_NAME_X;
+    for (u8 lang = 0; lang < 5; lang++) {
+        gLanguage = lang;
+        for (u8 world = 0; world <= FILE_WORLD_PICTURE_BOOK; world++) {
+            const u8* name = GetMapWorldName(world);
+            ASSERT_NE(name, nullptr);
+            EXPECT_LE(GetMsgTextWidth(name) + TEXT_SLOT_SPACE_ADVANCE, room)
+                << reinterpret_cast<const char*>(name) << " (world " << int(world) << ", language " << int(lang) << ")";
+        }
+    }
+    gLanguage = 0;
 }
 
 TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "msg/text.h"
 #include "port/font.h"
@@ -325,26 +326,48 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path) {
     return true;
 }
 
-int GlyphsInPicture(const SyntheticCart& cart, uint32_t code, const std::vector<uint32_t>& px, int w, int h,
-                    uint32_t face) {
-    std::vector<std::pair<int, int>> ink;
-    const uint8_t* tiles = &cart.bytes[ROM_MSG_LATIN_FONT_TILES - 0x08000000u + GLYPH_TILE_BYTES * code];
-    for (int cy = 3; cy <= 12; cy++)
-        for (int cx = 0; cx < kCell; cx++) {
-            const uint8_t byte = tiles[((cy / 8) * 2 + cx / 8) * 32 + (cy % 8) * 4 + (cx % 8) / 2];
-            if (((cx & 1) ? byte >> 4 : byte & 0xF) == 1) ink.push_back({cx, cy - 3});
-        }
-    if (ink.empty()) return 0;
-    int found = 0;
+std::vector<TextPlace> TextInPicture(const SyntheticCart& cart, const std::vector<uint32_t>& codes,
+                                     const std::vector<uint32_t>& px, int w, int h, uint32_t face, bool shadowed) {
+    // Every face pixel of the laid-out glyphs, from the pen's start (the
+    // game's advances place them), and, when shadowed, their shadow pixels
+    // that no face covers, which must not be of the face colour.
+    std::set<std::pair<int, int>> ink, shadow;
+    int pen = 0;
+    for (uint32_t code : codes) {
+        const uint8_t* tiles = &cart.bytes[ROM_MSG_LATIN_FONT_TILES - 0x08000000u + GLYPH_TILE_BYTES * (code & 0xFF)];
+        for (int cy = 3; cy <= 12; cy++)
+            for (int cx = 0; cx < kCell; cx++) {
+                const uint8_t byte = tiles[((cy / 8) * 2 + cx / 8) * 32 + (cy % 8) * 4 + (cx % 8) / 2];
+                const int v = (cx & 1) ? byte >> 4 : byte & 0xF;
+                if (v) (v == 1 ? ink : shadow).insert({pen + cx, cy - 3});
+            }
+        pen += PortLatinGlyphWidths()->widths[code & 0xFF];
+    }
+    if (shadowed)
+        for (const auto& p : ink) shadow.erase(p);
+    else
+        shadow.clear();
+    std::vector<TextPlace> found;
+    if (ink.empty()) return found;
+    int right = 0;
+    for (const auto& p : ink) right = std::max(right, p.first);
+    for (const auto& p : shadow) right = std::max(right, p.first);
+    auto is = [&](int x, int y) { return (px[size_t(y) * size_t(w) + size_t(x)] & 0xFFFFFF) == (face & 0xFFFFFF); };
     for (int y = 0; y + 10 <= h; y++)
-        for (int x = 0; x + kCell <= w; x++) {
+        for (int x = 0; x + right < w; x++) {
             bool all = true;
             for (const auto& [dx, dy] : ink)
-                if ((px[size_t(y + dy) * size_t(w) + size_t(x + dx)] & 0xFFFFFF) != (face & 0xFFFFFF)) {
+                if (!is(x + dx, y + dy)) {
                     all = false;
                     break;
                 }
-            found += all;
+            for (auto it = shadow.begin(); all && it != shadow.end(); ++it) all = !is(x + it->first, y + it->second);
+            if (all) found.push_back({x, y, pen});
         }
     return found;
+}
+
+int GlyphsInPicture(const SyntheticCart& cart, uint32_t code, const std::vector<uint32_t>& px, int w, int h,
+                    uint32_t face) {
+    return int(TextInPicture(cart, {code}, px, w, h, face, false).size());
 }

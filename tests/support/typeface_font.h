@@ -42,3 +42,16 @@ bool PutTypefaceFont(SyntheticCart& cart, const std::string& path = kTestFontPat
 // glyph's cell rows 3-12 (what the overlay draws) in colour `face`.
 int GlyphsInPicture(const SyntheticCart& cart, uint32_t code, const std::vector<uint32_t>& px, int w, int h,
                     uint32_t face);
+
+// Where the overlay drew a line of glyph codes (its texts' codes: the arrows
+// as 10-14): every face pixel of every glyph, laid out by the game's
+// advances, in colour `face`, and with `shadowed` their shadow pixels (those
+// no face covers) in another colour, so that no solid area of the face colour
+// matches. Each place is the pen's start (x) and the top of the drawn rows
+// (y, ten rows), with the advances' sum.
+struct TextPlace {
+    int x, y, width;
+};
+std::vector<TextPlace> TextInPicture(const SyntheticCart& cart, const std::vector<uint32_t>& codes,
+                                     const std::vector<uint32_t>& px, int w, int h, uint32_t face,
+                                     bool shadowed = true);

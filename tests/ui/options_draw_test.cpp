@@ -160,6 +160,62 @@ TEST_F(OptionsDraw, MainPageAndWizardMatchTheirPictures) {
     EXPECT_EQ(CompareWithGolden(Golden("wizard_last.png"), frame.data(), 240, 160), 0);
 }
 
+// The quit key's hint stands on the title's row, whole, after the title and
+// a blank before the up mark; the help line below ends before the down mark.
+// In every language, on the main page scrolled to show both marks and on the
+// remake page, whose long title leaves the hint the unused mark's place.
+TEST_F(OptionsDraw, QuitHintAndHelpLineStandClearOfTheScrollMarks) {
+    static const char* const kHints[6] = {"Alt+F4 Quit", "Alt+F4 Quitter", "Alt+F4 Beenden",
+                                          "Alt+F4 Esci", "Alt+F4 Salir",   "Alt+F4 終了"};
+    constexpr uint32_t kFace = 0xFF080808u, kGrey = 0xFF9C9494u;
+    // The columns of `colour` on rows y0-y1, from x0 on: first and last, or -1.
+    auto span = [&](uint32_t colour, int y0, int y1, int x0 = 0) {
+        int first = -1, last = -1;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x < 240; x++)
+                if (At(x, y) == colour) {
+                    first = first < 0 || x < first ? x : first;
+                    last = std::max(last, x);
+                }
+        return std::make_pair(first, last);
+    };
+    for (int lang = 0; lang < 6; lang++) {
+        for (int page : {PAGE_MAIN, PAGE_REMAKE}) {
+            SCOPED_TRACE(testing::Message() << "language " << lang << " page " << page);
+            gLanguage = u8(lang);
+            PortUiForceClose();
+            OpenSteady();
+            gUi.page = page;
+            gUi.cursor = page == PAGE_MAIN ? 12 : ITEM_REMAKE_FIRST;
+            Draw(1);
+            const auto hint = span(kGrey, 2, 11);
+            ASSERT_GE(hint.first, 0) << "the hint is drawn";
+            // Whole: each glyph inked (this font's ink runs from a glyph's
+            // second column to three before its advance; "A" leads).
+            const std::string text = kHints[lang];
+            for (size_t i = 0, next; i < text.size(); i = next) {
+                for (next = i + 1; next < text.size() && (uint8_t(text[next]) & 0xC0) == 0x80;) next++;
+                const int x0 = hint.first + TextWidth(text.substr(0, i).c_str()),
+                          adv = TextWidth(text.substr(i, next - i).c_str());
+                if (text[i] == ' ' || adv < 4) continue;
+                const auto ink = span(kGrey, 2, 11, x0);
+                EXPECT_TRUE(ink.first >= 0 && ink.first <= x0 + adv - 4) << "glyph " << i << " of " << text;
+            }
+            const auto faceInHint = span(kFace, 2, 11, hint.first);
+            EXPECT_TRUE(faceInHint.first < 0 || faceInHint.first > hint.second + 1) << "nothing on the hint";
+            const auto title = span(kFace, 2, 11);
+            EXPECT_LT(title.first, hint.first) << "the title before it";
+            if (page != PAGE_MAIN) continue;
+            ASSERT_GT(gUi.scroll, 0);
+            EXPECT_GE(faceInHint.first, 0) << "the up mark after it";
+            const auto down = span(kFace, 140, 149), help = span(kGrey, 147, 156);
+            ASSERT_GE(down.first, 0) << "the down mark";
+            ASSERT_GE(help.first, 0) << "the help line";
+            EXPECT_LT(help.second + 1, down.first) << "the help line ends before the down mark";
+        }
+    }
+}
+
 TEST_F(OptionsDraw, ShortCanvasScrollsAndReachesEveryItem) {
     OpenSteady();
     for (int i = 0; i < 25; i++) {

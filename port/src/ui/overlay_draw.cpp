@@ -38,14 +38,18 @@ static constexpr const char* sNgTitle[LANGUAGE_COUNT] = {"New game",      "Nouve
                                                          "Nuova partita", "Nueva partida",   "ニューゲーム"};
 // clang-format off
 static constexpr const char* sHelp[LANGUAGE_COUNT] = {
-    "↑↓ Select   ←→ Change   B Back   Alt+F4 Quit",
-    "↑↓ Choisir   ←→ Modifier   B Retour   Alt+F4 Quitter",
-    "↑↓ Wählen   ←→ Ändern   B Zurück   Alt+F4 Beenden",
-    "↑↓ Scegli   ←→ Cambia   B Indietro   Alt+F4 Esci",
-    "↑↓ Elegir   ←→ Cambiar   B Volver   Alt+F4 Salir",
-    "↑↓ 選択   ←→ 変更   B 戻る   Alt+F4 終了",
+    "↑↓ Select   ←→ Change   B Back",
+    "↑↓ Choisir   ←→ Modifier   B Retour",
+    "↑↓ Wählen   ←→ Ändern   B Zurück",
+    "↑↓ Scegli   ←→ Cambia   B Indietro",
+    "↑↓ Elegir   ←→ Cambiar   B Volver",
+    "↑↓ 選択   ←→ 変更   B 戻る",
 };
 // clang-format on
+// The window's own way out, on the title's row: the help line's row holds the
+// list's down mark.
+static constexpr const char* sQuitHint[LANGUAGE_COUNT] = {"Alt+F4 Quit", "Alt+F4 Quitter", "Alt+F4 Beenden",
+                                                          "Alt+F4 Esci", "Alt+F4 Salir",   "Alt+F4 終了"};
 static constexpr const char* sZoomHeavy[LANGUAGE_COUNT] = {
     "Demanding: needs a fast PC for 60 fps",        "Exigeant : un PC rapide pour 60 i/s",
     "Anspruchsvoll: schneller PC für 60 fps",       "Impegnativo: serve un PC veloce per 60 fps",
@@ -430,8 +434,15 @@ static void DrawPage(int lang, int width, int height) {
     }
 
     const char* title = gUi.page == PAGE_MAIN ? sTitle[lang] : gUi.page == PAGE_REMAKE ? sRemakeTitle : sNgTitle[lang];
-    DrawText(title, 10, 2, COLOR_FACE, COLOR_SHADOW);
-    if (gUi.scroll > first) DrawText("↑", P + 2, 2, COLOR_FACE, COLOR_SHADOW);
+    const int titleEnd = DrawText(title, 10, 2, COLOR_FACE, COLOR_SHADOW);
+    const bool upMark = gUi.scroll > first;
+    if (upMark) DrawText("↑", P + 2, 2, COLOR_FACE, COLOR_SHADOW);
+    // The hint ends a blank before the up mark's place; past a long title it
+    // may take that place when the mark is not drawn, and it never meets the title.
+    const int afterTitle = titleEnd + 2 * Advance(' ');
+    int quitX = P + 2 - Advance(' ') - TextWidth(sQuitHint[lang]);
+    if (quitX < afterTitle && !upMark) quitX = afterTitle;
+    if (quitX >= afterTitle) DrawText(sQuitHint[lang], quitX, 2, COLOR_GREY, COLOR_WHITE);
 
     int y = 14;
     for (int id = gUi.scroll; id < gUi.scroll + R && id < end; id++) {

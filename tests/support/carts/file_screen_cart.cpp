@@ -212,7 +212,7 @@ void SlotSummary(Map& m, int row, int top, int timeLine, int bank) {
     cell(25, top + 1, base + 2);
     cell(26, top + 1, base + 3);
     const int time[8] = {base + 4, base + 5, TILE_COLON, base + 6, base + 7, TILE_COLON, base + 8, base + 9};
-    for (int i = 0; i < 8; i++) cell(19 + i, top + timeLine, time[i]);
+    for (int i = 0; i < 8; i++) cell(kFileSlotTimeX / 8 + i, top + timeLine, time[i]);
 }
 
 // `rows` slot boxes from tile row `top`, `step` rows apart and `height` tall,
