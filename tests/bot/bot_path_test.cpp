@@ -121,20 +121,17 @@ TEST(BotNextCell, AKeptAnswerHoldsForTheSameEndsJumpAndCells) {
     ForgetPaths();
     MakeGrid(&g, {"55", "##", "##", "##", "##", ".."});  // a wall only a ledge climb takes
     int nx = -1, ny = -1, jump = 0, steps = 0;
-    SetJumpRise(kLedgeRise);
-    ASSERT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, &steps), 1);
+    const PathRules ledge{kLedgeRise};
+    ASSERT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, &steps, ledge), 1);
     EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << "up onto the wall top";
     EXPECT_EQ(steps, 1);
-    SetJumpRise(0);
     EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "another jump";
-    SetJumpRise(kLedgeRise);
-    EXPECT_EQ(NextCellKept(g, 1, 5, 0, 0, &nx, &ny, &jump), 1) << "another start";
+    EXPECT_EQ(NextCellKept(g, 1, 5, 0, 0, &nx, &ny, &jump, nullptr, ledge), 1) << "another start";
     EXPECT_EQ(nx * 100 + ny * 10 + jump, 101);
     g.cells[0].walkable = g.cells[1].walkable = 0;
-    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "other cells: the wall top gone";
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, nullptr, ledge), 0) << "other cells: the wall top gone";
     g.cells[0].walkable = g.cells[1].walkable = 1;
-    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 1) << "as they were";
-    SetJumpRise(0);
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, nullptr, ledge), 1) << "as they were";
     ForgetPaths();
 }
 
@@ -157,19 +154,18 @@ TEST(BotNextCell, AHighJumpClimbsATallerWall) {
     };
     for (const auto& c : cases) {
         MakeGrid(&g, c.rows);
-        SetJumpRise(c.rise);
+        const PathRules rules{c.rise};
         int nx = -1, ny = -1, jump = 0, r = -1;
         for (int frames = 0; r < 0 && frames < 10; frames++)
-            r = NextCellWithin(g, 0, int(c.rows.size()) - 1, 0, 0, kSearchBudget, &nx, &ny, &jump);
+            r = NextCellWithin(g, 0, int(c.rows.size()) - 1, 0, 0, kSearchBudget, &nx, &ny, &jump, nullptr, rules);
         EXPECT_EQ(r, c.path) << c.name;
         if (r > 0) {
             EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << c.name << ": a jump onto the wall top";
         }
     }
-    SetJumpRise(0);
     MakeGrid(&g, cases[0].rows);
     int nx = -1, ny = -1, jump = 0;
-    EXPECT_EQ(NextCell(g, 0, 4, 0, 0, &nx, &ny, &jump), 0) << "set back";
+    EXPECT_EQ(NextCell(g, 0, 4, 0, 0, &nx, &ny, &jump), 0) << "without rules: the first character's jump";
     ForgetPaths();
 }
 
@@ -340,12 +336,10 @@ TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
 // walked round (a search begun there would take another pass, whose way
 // can lead straight back to the leap); the walk round is taken instead, and
 // the pass through bodies still leaps when there is no other way. Unasked,
-// the leap is taken.
+// the leap is taken; a kept answer holds only for the rules it was found by.
 TEST(BotNextCell, AskedNoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
     static PortBotGrid g;
-    struct Unasked {
-        ~Unasked() { SetLandOffBodies(false); }  // for the tests after, whatever fails here
-    } unasked;
+    const PathRules asked{.landOffBodies = true};
     const struct {
         const char* name;
         std::vector<std::string> rows;
@@ -368,11 +362,15 @@ TEST(BotNextCell, AskedNoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
         g.cells[c.by * g.cols + c.bx].flags |= PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
         ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": unasked";
-        SetLandOffBodies(true);
-        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, asked), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name;
-        SetLandOffBodies(false);
+        ForgetPaths();
+        ASSERT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": kept, unasked";
+        ASSERT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, asked), 1) << c.name;
+        EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name << ": kept, asked";
     }
+    ForgetPaths();
 }
 
 // A generated room, by floor height (a-p, 16 px apart; a capital is a jump

@@ -305,7 +305,7 @@ uint16_t RoomKeys(Frame& f) {
     NoteCardsHeld(s.cards, s.roomCards);
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != gBotVisit.lastRoom) NewVisit(f, s);
-    WaysForRoom(fl.room);
+    f.paths = WaysForRoom(fl.room);
     if (fl.menuOpen) return MenuKeys(fl, f.frame);  // a door's card menu, or the field menu
     CardMenuClosed();
     // The save menu's question is a message of its own: the menu comes first.
