@@ -57,6 +57,42 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
     PortBotSavePoint(nullptr);
 }
 
+// A prize card is walked to on the floor it lies on: the target is its point
+// on the floor's plane at its ground's height, in the cell its shadow lies
+// in. The plane point less the ground (y - ground) lies as many pixels down
+// the screen as the floor is raised: off a raised floor, and the card
+// missed; only on a floor at 0 are the two one point.
+TEST_F(BotTest, APrizeCardIsWalkedToOnTheFloorItLiesOn) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int ground;           // the card's floor and the player's, pixels
+        uint16_t lessGround;  // the keys toward the point less the ground
+    } cases[] = {
+        {"a floor at 0", {".....", ".....", "....."}, 0, RIGHT},
+        {"a floor raised 48 px", {"33333", "33333", "#####", "#####", "#####", ".....", "....."}, -48, DOWN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t keys[2];
+        for (int lessGround = 0; lessGround < 2; lessGround++) {
+            PortBotReset();
+            InRoom(3);
+            MakeGrid(&sGrid, c.rows);
+            // The player on cell 3,1 and the card beside it on cell 4,1.
+            sGame.field.x = 112 << 8, sGame.field.y = (24 - c.ground) << 8;
+            sGame.field.z = sGame.field.ground = c.ground << 8;
+            const int y = 24 - c.ground;
+            PortBotPrize(144, lessGround ? y - c.ground : y, c.ground);
+            testing::internal::CaptureStderr();
+            keys[lessGround] = PortBotKeys(PortFrameCount() + 1) & (LEFT | RIGHT | UP | DOWN);
+            testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(keys[0], RIGHT) << "along the card's floor onto it";
+        EXPECT_EQ(keys[1] & c.lessGround, c.lessGround) << keys[1];
+    }
+}
+
 // Hunting and prize cards are bounded too: a hunt without a way back out
 // ends after its 2400 frames, a prize card out of reach after 900, each with
 // one log line, and the player goes for a door.
