@@ -59,9 +59,9 @@ TEST_F(BotTest, RoomRulesInTheirOrder) {
 
 // A prize card is walked to on the floor it lies on: the target is its point
 // on the floor's plane at its ground's height, in the cell its shadow lies
-// in. The plane point less the ground (y - ground) lies as many pixels down
-// the screen as the floor is raised: off a raised floor, and the card
-// missed; only on a floor at 0 are the two one point.
+// in. The plane point less the ground (y - ground) lies as far up or down
+// the screen as that floor lies from 0 (off a raised floor, down its face):
+// the card is missed; only on a floor at 0 are the two one point.
 TEST_F(BotTest, APrizeCardIsWalkedToOnTheFloorItLiesOn) {
     const struct {
         const char* name;
@@ -79,10 +79,11 @@ TEST_F(BotTest, APrizeCardIsWalkedToOnTheFloorItLiesOn) {
             PortBotReset();
             InRoom(3);
             MakeGrid(&sGrid, c.rows);
-            // The player on cell 3,1 and the card beside it on cell 4,1.
-            sGame.field.x = 112 << 8, sGame.field.y = (24 - c.ground) << 8;
-            sGame.field.z = sGame.field.ground = c.ground << 8;
+            // The player on cell 3,1 and the card beside it on cell 4,1: the
+            // plane's y of screen row 24 on that floor.
             const int y = 24 - c.ground;
+            sGame.field.x = 112 << 8, sGame.field.y = y << 8;
+            sGame.field.z = sGame.field.ground = c.ground << 8;
             PortBotPrize(144, lessGround ? y - c.ground : y, c.ground);
             testing::internal::CaptureStderr();
             keys[lessGround] = PortBotKeys(PortFrameCount() + 1) & (LEFT | RIGHT | UP | DOWN);
