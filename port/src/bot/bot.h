@@ -215,40 +215,43 @@ enum Goal { GOAL_EVENT_DOOR, GOAL_UNEXPLORED, GOAL_EXIT };
 
 // A floor or stair cell: stores the cell's elevation and flags and returns 1.
 int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags);
-// Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
-// cell and whether it needs a jump, 0 when there is no path; `steps` (when
-// given) gets the path's moves, a fall or a pad's flight one move.
-int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
-             int* steps = nullptr);
-// NextCell spread over frames: at most `budget` cells taken off the search's
-// queue a call, the search taken up again by the next call with the same
-// ends and cells. -1 while it runs, unless a search of these cells toward
-// the same goal found a path the start lies on (its next cell is given); a
-// search's result is kept (the last two), asked again it costs no search.
-int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
-                   int* steps = nullptr);
-// NextCell whose answers are kept (the last four): asked again with the
-// same ends and cells (and jump) it costs no search.
-int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
-                 int* steps = nullptr);
-// The highest wall the searches' jumps climb until set again (at least the
-// first character's, which is also the default).
-void SetJumpRise(int pixels);
 constexpr int kJumpRise = 48;      // the first character's full jump clears (it rises about 55 px)
 constexpr int kHighJumpRise = 64;  // the second character's (his full jump rises about 72 px)
 // A wall whose top lies 45-48 px above the body falling by it is caught by
 // its ledge and pulled up with UP held: the first character's full jump
 // climbs so walls from 64 px up to this.
 constexpr int kLedgeRise = 96;
+// What a search takes in beside the cells, given with each search: the
+// highest wall its jumps climb (at least the first character's), and
+// whether the passes that walk round bodies also land no leap on a cell a
+// body stands on. Kept answers hold only for the same rules.
+struct PathRules {
+    int jumpRise = kJumpRise;
+    bool landOffBodies = false;
+};
+// Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
+// cell and whether it needs a jump, 0 when there is no path; `steps` (when
+// given) gets the path's moves, a fall or a pad's flight one move.
+int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps = nullptr,
+             const PathRules& rules = {});
+// NextCell spread over frames: at most `budget` cells taken off the search's
+// queue a call, the search taken up again by the next call with the same
+// ends, cells and rules. -1 while it runs, unless a search of these cells
+// toward the same goal found a path the start lies on (its next cell is
+// given); a search's result is kept (the last two), asked again it costs no
+// search.
+int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
+                   int* steps = nullptr, const PathRules& rules = {});
+// NextCell whose answers are kept (the last four): asked again with the
+// same ends, cells and rules it costs no search.
+int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
+                 int* steps = nullptr, const PathRules& rules = {});
 // Moves (cell from, cell to) the searches leave out until set again (a
 // walk that fell between two part-floors); a copy is kept.
 void SetBarredMoves(const uint16_t (*moves)[2], int count);
 // Pad flights seen (pad cell, cell landed on) that the searches take for
 // flights from those pads until set again; a copy is kept.
 void SetPadFlights(const uint16_t (*flights)[2], int count);
-// Whether the passes that walk round bodies also land no leap on a cell a
-// body stands on, until set again (off at first).
-void SetLandOffBodies(bool on);
 // Cells taken off the queue a frame: a search of the largest room takes a
 // few frames.
 constexpr int kSearchBudget = 640;

@@ -354,7 +354,7 @@ void FindDoorWay(Frame& f, DoorAim* a) {
     const int room = f.field.room, gx = a->door->cellX, gy = a->door->cellY;
     int& path = a->path;
     path = PortBot::NextCellWithin(Grid(f), f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &a->nx, &a->ny, &a->jump,
-                                   &a->steps);
+                                   &a->steps, f.paths);
     if (!path) path = SearchPastFalls(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
     if (!path) path = SearchFromDoorCell(f, a->doorUnder, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);
     if (!path) path = SearchByHighJump(f, room, gx, gy, &a->nx, &a->ny, &a->jump, &a->steps);

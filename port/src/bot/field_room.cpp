@@ -221,8 +221,9 @@ void NewVisit(const Frame& f, const PortBotStatus& s) {
     SupplyNewVisit(room);
 }
 
-// A prize card reported in the last two frames is walked to; the room's
-// prize cards are given up after kDoorPatience frames a visit.
+// A prize card reported in the last two frames is walked to, at its point on
+// the floor's plane and its ground's height (the cell its shadow lies in);
+// the room's prize cards are given up after kDoorPatience frames a visit.
 bool PrizeKeys(Frame& f, uint16_t* keys) {
     const PortBotRecords* rec = PortBotGetRecords();
     if (!rec->prizeSeen || f.frame - rec->prizeFrame > 2 || gBotVisit.prizeSkip) return false;
@@ -233,7 +234,7 @@ bool PrizeKeys(Frame& f, uint16_t* keys) {
         return false;
     }
     if (Every300(f.frame))
-        PortLog("bot: prize at %d,%d ground %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
+        PortLog("bot: prize at %d,%d z %d player %d,%d", rec->prizeX, rec->prizeY, rec->prizeZ, f.px, f.py);
     *keys = WalkTo(f, rec->prizeX, rec->prizeY, rec->prizeZ);
     return true;
 }
@@ -305,7 +306,7 @@ uint16_t RoomKeys(Frame& f) {
     NoteCardsHeld(s.cards, s.roomCards);
     if (NoteStuckRoom(f, StoryMark(s), s.cards << 8 | int(s.level & 0xFF))) return 0;
     if (fl.room != gBotVisit.lastRoom) NewVisit(f, s);
-    WaysForRoom(fl.room);
+    f.paths = WaysForRoom(fl.room);
     if (fl.menuOpen) return MenuKeys(fl, f.frame);  // a door's card menu, or the field menu
     CardMenuClosed();
     // The save menu's question is a message of its own: the menu comes first.

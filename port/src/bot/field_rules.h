@@ -20,13 +20,15 @@ inline int TargetHash(int x, int y) { return (x * 31 + y) & 63; }
 inline bool Every300(uint32_t frame) { return frame % 300 == 0; }
 
 // One frame of the field rules: the field as the game shows it, the player in
-// pixels and cells, the room's cells fetched when a search first needs them.
+// pixels and cells, the room's cells fetched when a search first needs them,
+// and the rules the room's searches take (WaysForRoom).
 struct Frame {
     uint32_t frame;
     PortBotField field;
     int px, py, pz;
     int cellX, cellY;
     bool gridLoaded;
+    PathRules paths;
 };
 
 // The field rules' memories, each record owned by the file of its rule.
@@ -284,10 +286,11 @@ int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* flo
                         int* ny, int* jump, int* steps);
 // What is kept for a floor (true when `floor` is a new one), and for a
 // room's visit, afresh; the room's moves fallen off and pad flights seen set
-// for its searches; the floor last stood on forgotten out of the field.
+// for its searches, and the rules they take; the floor last stood on
+// forgotten out of the field.
 bool WaysForFloor(int floor);
 void WaysNewVisit();
-void WaysForRoom(int room);
+PathRules WaysForRoom(int room);
 void ForgetGround();
 
 // field_strike.cpp: striking a door.

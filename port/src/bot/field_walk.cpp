@@ -164,7 +164,8 @@ uint16_t WalkTo(Frame& f, int tx, int ty, int tz) {
     const PortBotGrid& g = Grid(f);
     const int gx = tx >> 5, gy = (ty + tz) >> 4;
     int nx = -1, ny = -1, jump = 0;
-    const int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &nx, &ny, &jump);
+    const int path = PortBot::NextCellWithin(g, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, &nx, &ny, &jump,
+                                             nullptr, f.paths);
     if (path < 0) return 0;  // still finding the way
     if (f.frame % 300 == 77) {
         int sz = 0, sf = 0, tzc = 0, tf = 0;

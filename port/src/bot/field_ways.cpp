@@ -134,7 +134,7 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
     const uint16_t was = c.flags;
     c.flags |= PORT_BOT_CELL_FALLEN;
     int wx = 0, wy = 0, wjump = 0;
-    const bool otherWay = PortBot::NextCell(gBotGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump);
+    const bool otherWay = PortBot::NextCell(gBotGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump, nullptr, f.paths);
     c.flags = was;
     if (!otherWay) return;
     gBotFalls.noWalkRims[gBotFalls.noWalkCount][0] = uint16_t(room),
@@ -241,7 +241,7 @@ int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* j
     for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
         gBotGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
     const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
-                                             steps);
+                                             steps, f.paths);
     if (path <= 0) {
         BlockCells(room);
         return path;  // -1 while that search runs
@@ -312,7 +312,7 @@ int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny
     PortBotCell& c = gBotGrid.cells[f.cellY * gBotGrid.cols + f.cellX];
     c.walkable = floor;
     const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
-                                             steps);
+                                             steps, f.paths);
     if (path <= 0) c.walkable = 0;
     return path;
 }
@@ -323,9 +323,9 @@ int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny
 // log line as another room needs it.
 int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (!f.field.highJump) return 0;
-    PortBot::SetJumpRise(PortBot::kHighJumpRise);
-    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
-    PortBot::SetJumpRise(0);
+    PortBot::PathRules rules = f.paths;
+    rules.jumpRise = PortBot::kHighJumpRise;
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps, rules);
     if (path > 0 && gBotNoWay.highJumpRoom != room) {
         gBotNoWay.highJumpRoom = room;
         PortLog("bot: frame %u no way to %d,%d in room %d but up a wall only the high jump clears", unsigned(f.frame),
@@ -338,9 +338,9 @@ int SearchByHighJump(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* 
 // walls climbed by a jump whose fall catches their ledge (up to
 // kLedgeRise), with one log line as another room needs it.
 int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    PortBot::SetJumpRise(PortBot::kLedgeRise);
-    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
-    PortBot::SetJumpRise(0);
+    PortBot::PathRules rules = f.paths;
+    rules.jumpRise = PortBot::kLedgeRise;
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps, rules);
     if (path > 0 && gBotNoWay.ledgeRoom != room) {
         gBotNoWay.ledgeRoom = room;
         PortLog("bot: frame %u no way to %d,%d in room %d but up a wall climbed by its ledge", unsigned(f.frame), gx,
@@ -361,7 +361,7 @@ int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* flo
     for (int i = 0; i < count; i++) any = any || floors[i];
     if (!any) return 0;
     for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = floors[i];
-    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps);
+    const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps, f.paths);
     if (path <= 0)
         for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = 0;
     if (path > 0 && gBotNoWay.overDoorRoom != room) {
@@ -392,13 +392,15 @@ void WaysNewVisit() {
     gBotPads.padFrom = gBotPads.padLastFrom = -1;
 }
 
-void WaysForRoom(int room) {
+PortBot::PathRules WaysForRoom(int room) {
     const bool inRoom = room >= 0 && room < PORT_BOT_ROOMS;
     PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[room] : nullptr, inRoom ? gBotFalls.fellMoveCount[room] : 0);
     PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[room] : nullptr, inRoom ? gBotPads.padFlightCount[room] : 0);
     // Where a door was given up, no leap onto a body's cell while bodies are
     // walked round: such a way can lead round and round.
-    PortBot::SetLandOffBodies(inRoom && DoorGivenUpIn(room));
+    PortBot::PathRules rules;
+    rules.landOffBodies = inRoom && DoorGivenUpIn(room);
+    return rules;
 }
 
 }  // namespace PortBot

@@ -64,15 +64,14 @@ uint8_t sOpen[PORT_BOT_GRID_CELLS];
 // Cells no pass walks: those fallen off, and those a body covers whole.
 constexpr uint16_t kNoFloor = PORT_BOT_CELL_FALLEN | PORT_BOT_CELL_COVERED;
 
-// When set (SetLandOffBodies), a pass that walks round bodies lands no
+// With the rules' landOffBodies, a pass that walks round bodies lands no
 // fall, jump or pad's flight on a cell a body stands on either: the walk on
 // from there would start where the pass cannot, and a search begun there
 // takes another pass, whose way can lead straight back to the leap (a walk
 // in a ring). The cell counts as one walked round, so the pass through
 // bodies still comes.
-bool sLandOffBodies = false;
-bool LandsOnABody(const PortBotCell& c) {
-    if (!sLandOffBodies || !(c.flags & sAvoid & PORT_BOT_CELL_SOLID)) return false;
+bool LandsOnABody(const PortBotCell& c, bool landOffBodies) {
+    if (!landOffBodies || !(c.flags & sAvoid & PORT_BOT_CELL_SOLID)) return false;
     sAvoided |= PORT_BOT_CELL_SOLID;
     return true;
 }
@@ -109,7 +108,9 @@ bool DropAllowed(const PortBotCell* from, const PortBotCell* to) {
 
 
 constexpr int kLeapRows = 20;  // rows a fall or a pad's flight is looked for over
-int sJumpRise = kJumpRise;     // the highest wall the searches' jumps climb (SetJumpRise)
+
+// The highest wall the rules' jumps climb.
+int JumpRise(const PathRules& rules) { return rules.jumpRise > kJumpRise ? rules.jumpRise : kJumpRise; }
 
 // A walk off a ledge from a floor at height z over the wall cell (x, y): the
 // lower floor the fall lands on, down the same column, as many rows further
@@ -148,14 +149,14 @@ bool SideFallLands(const PortBotCell* from, int move, const PortBotCell* landing
 }
 
 // A jump from a floor at height z into the wall cell (x, y): the higher floor
-// up the same column a full jump lands on (at most kJumpRise higher, about as
+// up the same column a full jump lands on (at most `rise` higher, about as
 // many rows further as it is higher, a row of slack); -1 without one.
-int JumpLanding(const PortBotGrid& g, int x, int y, int z) {
+int JumpLanding(const PortBotGrid& g, int x, int y, int z, int rise) {
     for (int r = y; r >= 0 && r >= y - kLeapRows; r--) {
         const PortBotCell* c = &g.cells[r * g.cols + x];
         if (!c->walkable) continue;
-        const int rise = z - c->z;
-        if (rise <= kDropLimit || rise > sJumpRise || Abs((y - r) * 16 - rise) > 16) return -1;
+        const int up = z - c->z;
+        if (up <= kDropLimit || up > rise || Abs((y - r) * 16 - up) > 16) return -1;
         return r * g.cols + x;
     }
     return -1;
@@ -212,11 +213,12 @@ int CellFloor(const PortBotGrid& grid, int cx, int cy, int* z, int* flags) {
 
 namespace {
 
-// A search under way: its grid, ends, queue, the pass's marks walked round
-// and, once over, the cell reached near the goal (-1 none).
+// A search under way: its grid, ends, rules, queue, the pass's marks walked
+// round and, once over, the cell reached near the goal (-1 none).
 struct Job {
     const PortBotGrid* grid;
     int sx, sy, gx, gy;  // as asked (the start may move onto a floor beside it)
+    PathRules rules;
     int start;
     int head, tail;
     int found;
@@ -226,8 +228,8 @@ struct Job {
 Job sJob;
 
 // Sets the job up for a pass; false when the start has no floor.
-bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid) {
-    sJob = Job{&g, sx, sy, gx, gy, -1, 0, 0, -1, avoid, false};
+bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, const PathRules& rules, uint16_t avoid) {
+    sJob = Job{&g, sx, sy, gx, gy, rules, -1, 0, 0, -1, avoid, false};
     sAvoid = avoid;
     sAvoided = 0;
     if (g.cols <= 0 || g.rows <= 0 || g.cols * g.rows > PORT_BOT_GRID_CELLS) return false;
@@ -260,6 +262,8 @@ bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid)
 int Run(int budget) {
     const PortBotGrid& g = *sJob.grid;
     const int gx = sJob.gx, gy = sJob.gy;
+    const int rise = JumpRise(sJob.rules);
+    const bool landOff = sJob.rules.landOffBodies;
     int head = sJob.head, tail = sJob.tail;
     sAvoid = sJob.avoid;
     // Rows by a multiply: exact for the grid's cells (fewer than 2^13, rows
@@ -302,8 +306,10 @@ int Run(int budget) {
                 if (!leaps || (g.cells[next].flags & PORT_BOT_CELL_FALLEN)) continue;
                 next = RisesAbove(g.cells[next], here->z) ? -1 : FallLanding(g, x, y, here->z);
                 if (next >= 0 && !SideFallLands(here, m, &g.cells[next])) continue;
-                if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z);  // up a low wall, not down the screen
-                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & kNoFloor) || LandsOnABody(g.cells[next]))
+                // Up a low wall, not down the screen.
+                if (next < 0 && m != 2) next = JumpLanding(g, x, y, here->z, rise);
+                if (next < 0 || sPrev[next] >= 0 || (g.cells[next].flags & kNoFloor) ||
+                    LandsOnABody(g.cells[next], landOff))
                     continue;
             } else {
                 if (sPrev[next] >= 0) continue;
@@ -317,7 +323,7 @@ int Run(int budget) {
         }
         if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
             const int next = PadLanding(g, cx, cy, here->z);
-            if (next >= 0 && sPrev[next] < 0 && !LandsOnABody(g.cells[next])) {
+            if (next >= 0 && sPrev[next] < 0 && !LandsOnABody(g.cells[next], landOff)) {
                 sPrev[next] = int16_t(at);
                 sQueue[tail++] = uint16_t(next);
             }
@@ -353,9 +359,9 @@ void Answer(int* nx, int* ny, int* jump, int* steps) {
 // (around the gimmicks, edges and bodies first, then around the bodies
 // alone, through them when there is no other way: a body covers only part
 // of a cell); false when none has.
-bool BeginPasses(const PortBotGrid& g, int sx, int sy, int gx, int gy, uint16_t avoid) {
+bool BeginPasses(const PortBotGrid& g, int sx, int sy, int gx, int gy, const PathRules& rules, uint16_t avoid) {
     for (;;) {
-        if (Begin(g, sx, sy, gx, gy, avoid)) return true;
+        if (Begin(g, sx, sy, gx, gy, rules, avoid)) return true;
         avoid = NextPass();
         if (avoid == 0xFFFF) return false;
     }
@@ -371,14 +377,15 @@ int RunPasses(int budget) {
         const uint16_t pass = NextPass();
         if (pass == 0xFFFF) return 0;
         const Job asked = sJob;
-        if (!BeginPasses(*asked.grid, asked.sx, asked.sy, asked.gx, asked.gy, pass)) return 0;
+        if (!BeginPasses(*asked.grid, asked.sx, asked.sy, asked.gx, asked.gy, asked.rules, pass)) return 0;
     }
 }
 
 }  // namespace
 
-int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
-    const int found = BeginPasses(g, sx, sy, gx, gy, kAroundObjects) ? RunPasses(0x7FFFFFFF) : 0;
+int NextCell(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps,
+             const PathRules& rules) {
+    const int found = BeginPasses(g, sx, sy, gx, gy, rules, kAroundObjects) ? RunPasses(0x7FFFFFFF) : 0;
     sAvoid = 0;
     sJob.running = false;  // not one to take up again
     if (found <= 0) return 0;
@@ -426,12 +433,12 @@ PortBotCell sDigestCells[PORT_BOT_GRID_CELLS];
 int sDigestCount = -1;
 uint64_t sDigestLast;
 
-uint64_t Digest(const PortBotGrid& g) {
+uint64_t Digest(const PortBotGrid& g, const PathRules& rules) {
     uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
     for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * kDigestMul;
     for (int i = 0; i < sFlightCount; i++)
         h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * kDigestMul;
-    if (sLandOffBodies) h = (h ^ 1) * kDigestMul;
+    if (rules.landOffBodies) h = (h ^ 1) * kDigestMul;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
     if (n != sDigestCount || memcmp(g.cells, sDigestCells, sizeof(PortBotCell) * size_t(n)) != 0) {
         memcpy(sDigestCells, g.cells, sizeof(PortBotCell) * size_t(n));
@@ -442,10 +449,10 @@ uint64_t Digest(const PortBotGrid& g) {
     return h ^ h >> 29;
 }
 
-// The digest of the cells with the searches' jump: a search with another
-// jump is another search of the same cells.
-uint64_t SearchDigest(const PortBotGrid& g) {
-    return Digest(g) ^ uint64_t(sJumpRise - kJumpRise) * 0x9E3779B97F4A7C15ull;
+// The digest of the cells with the search's rules: a search with another
+// jump, or landing otherwise by bodies, is another search of the same cells.
+uint64_t SearchDigest(const PortBotGrid& g, const PathRules& rules) {
+    return Digest(g, rules) ^ uint64_t(JumpRise(rules) - kJumpRise) * 0x9E3779B97F4A7C15ull;
 }
 
 // The running search's path, kept.
@@ -482,8 +489,8 @@ int Step(const PortBotGrid& g, const Known& k, int i, int* nx, int* ny, int* jum
 }  // namespace
 
 int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
-                   int* steps) {
-    const uint64_t digest = SearchDigest(g);
+                   int* steps, const PathRules& rules) {
+    const uint64_t digest = SearchDigest(g, rules);
     for (const Known& k : sKnown)
         if (k.valid && k.sx == sx && k.sy == sy && k.gx == gx && k.gy == gy && k.digest == digest) {
             return k.length ? Step(g, k, 0, nx, ny, jump, steps) : 0;  // as the search from this start gave
@@ -494,7 +501,7 @@ int NextCellWithin(const PortBotGrid& g, int sx, int sy, int gx, int gy, int bud
         r = RunPasses(budget);
     } else {
         sJobDigest = digest;
-        r = BeginPasses(g, sx, sy, gx, gy, kAroundObjects) ? RunPasses(budget) : 0;
+        r = BeginPasses(g, sx, sy, gx, gy, rules, kAroundObjects) ? RunPasses(budget) : 0;
     }
     sAvoid = 0;
     if (r >= 0) {
@@ -531,7 +538,8 @@ int sAnswerNext;
 
 }  // namespace
 
-int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
+int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps,
+                 const PathRules& rules) {
     const auto give = [&](const KeptAnswer& a) {
         if (a.found) {
             *nx = a.nx, *ny = a.ny, *jump = a.jump;
@@ -539,17 +547,15 @@ int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, 
         }
         return a.found;
     };
-    const uint64_t digest = SearchDigest(g);
+    const uint64_t digest = SearchDigest(g, rules);
     for (const KeptAnswer& a : sAnswers)
         if (a.valid && a.sx == sx && a.sy == sy && a.gx == gx && a.gy == gy && a.digest == digest) return give(a);
     KeptAnswer a{true, sx, sy, gx, gy, digest, 0, 0, 0, 0, 0};
-    a.found = NextCell(g, sx, sy, gx, gy, &a.nx, &a.ny, &a.jump, &a.steps);
+    a.found = NextCell(g, sx, sy, gx, gy, &a.nx, &a.ny, &a.jump, &a.steps, rules);
     sAnswers[sAnswerNext] = a;
     sAnswerNext = (sAnswerNext + 1) % kKeptAnswers;
     return give(a);
 }
-
-void SetJumpRise(int pixels) { sJumpRise = pixels > kJumpRise ? pixels : kJumpRise; }
 
 void SetBarredMoves(const uint16_t (*moves)[2], int count) {
     sBarredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
@@ -561,12 +567,9 @@ void SetPadFlights(const uint16_t (*flights)[2], int count) {
     for (int i = 0; i < sFlightCount; i++) sFlights[i][0] = flights[i][0], sFlights[i][1] = flights[i][1];
 }
 
-void SetLandOffBodies(bool on) { sLandOffBodies = on; }
-
 void ForgetPaths() {
     sBarredCount = 0;
     sFlightCount = 0;
-    sLandOffBodies = false;
     sKnown[0].valid = sKnown[1].valid = false;
     for (KeptAnswer& a : sAnswers) a.valid = false;
     sJob.running = false;
