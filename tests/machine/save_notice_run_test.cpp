@@ -102,12 +102,13 @@ TEST_F(SaveNoticeRun, FolderAtTheTemporaryName) {
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
     ExpectInOrder(
-        log, {"trace: field save written: file slot 0", "Save: could not write tavro.sav (File exists)",
+        log, {"trace: field save written: file slot 0",
+              "Save: could not write tavro.sav (a folder named tavro.sav.tmp is in the way)",
               "trace: field save menu: tavro.sav unwritten, no done text", "trace: field save menu state slideoutx",
-              "Save: quitting with tavro.sav unwritten (File exists)"});
+              "Save: quitting with tavro.sav unwritten (a folder named tavro.sav.tmp is in the way)"});
     EXPECT_EQ(log.find("Save: tavro.sav is written"), std::string::npos);
     ExpectNoDoneText(log);
-    const UnsavedWords notice = {"tavro.sav", "File exists"};
+    const UnsavedWords notice = {"tavro.sav", "a folder named tavro.sav.tmp is in the way"};
     EXPECT_LT(Shown(200, notice), 0.5) << "no notice before the write";
     EXPECT_EQ(Shown(250, notice), 1.0) << "the notice at the write, at the game's scale";
     EXPECT_EQ(Shown(380, notice), 1.0) << "held, long after a short notice's time";
@@ -124,11 +125,11 @@ TEST_F(SaveNoticeRun, SaveFileThatIsAFolder) {
     dir.Write("tavro.sav/inside", "kept");
     ChildResult r = RunChild(TavroPath(), Options());
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText,
-                  {"trace: field save written: file slot 0", "Save: could not write tavro.sav (not a regular file)",
-                   "trace: field save menu: tavro.sav unwritten, no done text"});
+    ExpectInOrder(r.stderrText, {"trace: field save written: file slot 0",
+                                 "Save: could not write tavro.sav (a folder named tavro.sav is in its place)",
+                                 "trace: field save menu: tavro.sav unwritten, no done text"});
     ExpectNoDoneText(r.stderrText);
-    const UnsavedWords notice = {"tavro.sav", "not a regular file"};
+    const UnsavedWords notice = {"tavro.sav", "a folder named tavro.sav is in its place"};
     EXPECT_EQ(Shown(250, notice), 1.0) << "at the write";
     EXPECT_EQ(Shown(600, notice), 1.0) << "at the quit";
     EXPECT_TRUE(IsFolder(dir.File("tavro.sav")));
@@ -156,12 +157,15 @@ TEST_F(SaveNoticeRun, ReadOnlyDataFolder) {
     chmod(dir.path.c_str(), 0755);
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"trace: field save written: file slot 0", "Save: could not write tavro.sav (Permission denied)",
-                        "trace: field save menu: tavro.sav unwritten, no done text",
-                        "Save: quitting with tavro.sav unwritten (Permission denied)",
-                        "Settings: could not write " + dir.File("tavro.ini") + " (Permission denied)"});
+    ExpectInOrder(log,
+                  {"trace: field save written: file slot 0",
+                   "Save: could not write tavro.sav (no permission to write in its folder)",
+                   "trace: field save menu: tavro.sav unwritten, no done text",
+                   "Save: quitting with tavro.sav unwritten (no permission to write in its folder)",
+                   "Settings: could not write " + dir.File("tavro.ini") + " (no permission to write in its folder)"});
     ExpectNoDoneText(log);
-    const UnsavedWords battery = {"tavro.sav", "Permission denied"}, settings = {"tavro.ini", "Permission denied"};
+    const UnsavedWords battery = {"tavro.sav", "no permission to write in its folder"},
+                       settings = {"tavro.ini", "no permission to write in its folder"};
     EXPECT_EQ(Shown(250, battery), 1.0) << "at the write";
     EXPECT_EQ(Shown(600, battery, settings), 1.0) << "both at the quit";
     EXPECT_EQ(dir.Read("tavro.sav"), save);
