@@ -14,6 +14,7 @@
 #include "mode_table.h"
 #include "msg/msgwin.h"
 #include "player_progression.h"
+#include "port/sram.h"
 #include "save.h"
 #include "story_trace.h"
 
@@ -441,6 +442,8 @@ void SaveAfterEvent() {
     u8 slot = (gGameState.flags & GAME_FLAG_SECOND_FILE) ? 1 : 0;
     SaveWriteFileLarge(slot);
     EVT_TRACE("story: event %u saved file %u", unsigned(id), unsigned(slot));
+    // Written at once, so that the window tells a failed write as the save is made.
+    if (!PortSramSyncIfDirty()) EVT_TRACE("story: event %u: %s unwritten", unsigned(id), PortSaveName());
     EnterExitHall();
 }
 

@@ -22,6 +22,7 @@
 #include "map/map_services.h"
 #include "mode_table.h"
 #include "port/port.h"
+#include "port/sram.h"
 #include "save.h"
 #include "title/file_screens.h"
 #include "vtrans.h"
@@ -371,6 +372,8 @@ u8 MapMenuConfirmInput(MapMenuWork* w) {
     if ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_YES) {
         SaveWriteSystem();
         FldTrace("save written: system");
+        // Written at once: the message screen tells the save only when it is on disk.
+        if (!PortSramSyncIfDirty()) FldTrace("quick save: %s unwritten", PortSaveName());
         m4aSongNumStart(MAP_MENU_SE_CONFIRM);
         SetState(w, MapMenuOpenSubMode);
     }

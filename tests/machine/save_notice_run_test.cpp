@@ -1,37 +1,36 @@
-// A battery save or settings file that cannot be written, in the whole
-// program: the save point's write holds the reason on the window at the
-// game's text size (checked in its pixels) until a button, the save point
-// shows no done text, the quit tells every unwritten file at once, and the
-// files on disk stay as they were.
+// A battery save that cannot be written, in the whole program, for each way
+// a write fails (a folder at the save's name or at its temporary file's, a
+// read-only data folder, a full disk) and each way the game saves (the save
+// point, the pause menu's quick save, the save question after an event):
+// the write is tried at once and its notice holds the reason on the window
+// at the game's text size (checked in its pixels) until a button, no done
+// text is inked, the quit tells every unwritten file at once, and the files
+// on disk stay as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "btl_run.h"
 #include "child_process.h"
 #include "field_run.h"
 #include "map/map_floor.h"
 #include "map/map_menu.h"
+#include "msg/msgwin.h"
 #include "msg/text.h"
 #include "notice_shot.h"
-#include "save_image.h"
+#include "save_failure.h"
 #include "temp_dir.h"
 #include "test_cart.h"
 
 namespace {
 
-// The save-point menu opens at 150 and writes file slot 0 at 230; its file
-// is written at once. Its dialog waits until the pad's A at 400 (a person's
-// button, which also takes the notice away); the quit is at 600. The
-// window's picture is shown at twice the canvas.
-constexpr const char* kSaveModes = "10:room:10101,150:mapsave";
-constexpr const char* kSaveKeys = "220:LEFT,230:A,0";
-constexpr const char* kPadPress = "400-402:SOUTH";
-constexpr const char* kShots = "200,250,380,420,600";
-constexpr int kWindowW = 480, kScale = 2;
+constexpr int kWindowW = 480, kWindowH = 320, kScale = 2;
 const uint32_t kWhite = ShownColour(248, 248, 248);
 
 // make_test_cart's cartridge: its font draws the notice's words.
@@ -40,132 +39,226 @@ const SyntheticCart& Cart() {
     return sCart;
 }
 
+// One way of saving, driven by scripted keys; a pad button at `press` (a
+// person's, which takes the notice away) and the quit at `quit`.
+struct SaveRoute {
+    std::map<std::string, std::string> env;
+    std::string press;
+    std::vector<int> outShots, canvasShots;
+    int quit;
+};
+
+struct SaveRun {
+    SaveFailure failure;
+    FailingDataFolder folder;
+    ChildResult result;
+    std::string Out(int frame) const {
+        char name[32];
+        snprintf(name, sizeof name, "/out_%05d.bmp", frame);
+        return folder.path + name;
+    }
+    // The share of the held notices' words inked in the window shot; the
+    // settings file joins the battery save at the quit where its folder
+    // cannot be written either.
+    double Shown(int frame, bool withSettings = false) const {
+        const UnsavedWords battery = {"tavro.sav", failure.why};
+        const UnsavedWords settings = withSettings ? UnsavedWords{"tavro.ini", failure.why} : UnsavedWords{};
+        return UnsavedShown(Out(frame), DrawnUnsaved(Cart(), battery, settings, kWindowW, kScale), kScale);
+    }
+    bool SettingsUnwritten() const {
+        return failure.kind == SAVE_FAILURE_READ_ONLY_FOLDER || failure.kind == SAVE_FAILURE_DISK_FULL;
+    }
+};
+
 struct SaveNoticeRun : testing::Test {
-    TempDir dir;
-    void SetUp() override { ASSERT_TRUE(Cart().WriteFile(dir.File("baserom.gba"))); }
-    ChildOptions Options() {
-        ChildOptions o = HeadlessGameOptions(dir.path);
+    TempDir romDir;
+    void SetUp() override {
+        ASSERT_TRUE(Cart().WriteFile(romDir.File("baserom.gba")));
+        chmod(romDir.path.c_str(), 0755);  // read by the runs that drop root
+    }
+
+    ChildOptions Options(const SaveRoute& route, const std::string& dataDir) const {
+        ChildOptions o = HeadlessGameOptions(dataDir);
         o.args.push_back("--rom");
-        o.args.push_back(dir.File("baserom.gba"));
-        o.env["TAVRO_MODE"] = kSaveModes;
-        o.env["TAVRO_KEYS"] = kSaveKeys;
-        o.env["TAVRO_VPAD"] = kPadPress;
+        o.args.push_back(romDir.File("baserom.gba"));
+        for (const auto& [k, v] : route.env) o.env[k] = v;
+        o.env["TAVRO_VPAD"] = route.press;
         o.env["SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS"] = "1";  // the headless window has no focus
-        o.env["TAVRO_OUTPUT_SHOT"] = kShots;
-        o.env["TAVRO_SHOTS"] = "250";
-        o.env["TAVRO_QUIT"] = "600";
+        auto list = [](const std::vector<int>& frames) {
+            std::string s;
+            for (int f : frames) s += (s.empty() ? "" : ",") + std::to_string(f);
+            return s;
+        };
+        o.env["TAVRO_OUTPUT_SHOT"] = list(route.outShots);
+        o.env["TAVRO_SHOTS"] = list(route.canvasShots);
+        o.env["TAVRO_QUIT"] = std::to_string(route.quit);
         o.env["TAVRO_TRACE_FIELD"] = "1";
+        o.env["TAVRO_TRACE_STORY"] = "1";
         o.timeoutSeconds = 120;
         return o;
     }
-    static std::string OutName(int frame) {
-        char name[32];
-        snprintf(name, sizeof name, "out_%05d.bmp", frame);
-        return name;
+
+    // Runs the route once for every failure kind (after a run where the
+    // write succeeds, when asked), all at once; a kind that cannot be set up
+    // here is left out with a note.
+    std::vector<std::unique_ptr<SaveRun>> RunEveryFailure(const SaveRoute& route, bool andAGoodWrite = false) {
+        std::vector<std::unique_ptr<SaveRun>> runs;
+        std::vector<ChildOptions> options;
+        std::vector<ShotFile> shots = OutShots(route.outShots, kWindowW, kWindowH);
+        for (const ShotFile& s : CanvasShots(route.canvasShots)) shots.push_back(s);
+        std::vector<SaveFailure> kinds = kSaveFailures;
+        if (andAGoodWrite) kinds.insert(kinds.begin(), kSaveWritten);
+        for (const SaveFailure& f : kinds) {
+            auto run = std::make_unique<SaveRun>();
+            run->failure = f;
+            run->folder.SetUp(f, shots);
+            if (!run->folder.skip.empty()) {
+                std::cout << "[ NOTE ] " << f.name << " left out: " << run->folder.skip << "\n";
+                continue;
+            }
+            options.push_back(Options(route, run->folder.path));
+            run->folder.Adjust(f, &options.back());
+            runs.push_back(std::move(run));
+        }
+        std::vector<ChildResult> results = RunChildren(TavroPath(), options);
+        for (size_t i = 0; i < runs.size(); i++) {
+            runs[i]->folder.AfterRun();
+            runs[i]->result = results[i];
+        }
+        return runs;
     }
-    std::string Out(int frame) { return dir.File(OutName(frame)); }
-    double Shown(int frame, const UnsavedWords& battery, const UnsavedWords& settings = {}) {
-        return UnsavedShown(Out(frame), DrawnUnsaved(Cart(), battery, settings, kWindowW, kScale), kScale);
+};
+
+// The log lines of a failed write and of the quit, around the route's own.
+void ExpectToldInTheLog(const SaveRun& run, const std::vector<std::string>& route) {
+    const std::string& log = run.result.stderrText;
+    const std::string why = std::string(" (") + run.failure.why + ")";
+    std::vector<std::string> lines = {route.front(), "Save: could not write tavro.sav" + why};
+    lines.insert(lines.end(), route.begin() + 1, route.end());
+    lines.push_back("Save: quitting with tavro.sav unwritten" + why);
+    ExpectInOrder(log, lines);
+    EXPECT_EQ(log.find("Save: tavro.sav is written"), std::string::npos);
+    if (run.SettingsUnwritten()) {
+        EXPECT_NE(log.find(std::string("Settings: could not write ") + run.folder.File("tavro.ini") + " (" +
+                           run.failure.why + ")"),
+                  std::string::npos);
     }
-    // The save point's dialog in the canvas shot at 250, after its write:
-    // the world name over the summary, and what is left of the done text.
-    void ExpectNoDoneText(const std::string& log) {
+}
+
+// The save point opens at 150 and writes file slot 0 at 230. Its dialog
+// waits until the pad's A at 400; the quit is at 600.
+TEST_F(SaveNoticeRun, SavePoint) {
+    const SaveRoute route = {
+        {{"TAVRO_MODE", "10:room:10101,150:mapsave"}, {"TAVRO_KEYS", "220:LEFT,230:A,0"}},
+        "400-402:SOUTH",
+        {200, 250, 380, 420, 600},
+        {250},
+        600,
+    };
+    for (const auto& run : RunEveryFailure(route)) {
+        SCOPED_TRACE(run->failure.name);
+        ASSERT_EQ(run->result.exitStatus, 0) << run->result.stderrText;
+        const std::string& log = run->result.stderrText;
+        ExpectToldInTheLog(*run, {"trace: field save written: file slot 0",
+                                  "trace: field save menu: tavro.sav unwritten, no done text",
+                                  "trace: field save menu state slideoutx"});
+        // The dialog in the canvas after the write: the world name over the
+        // summary, and not one letter of the done text.
         unsigned world = 0;
         size_t at = log.find("save written: file slot 0 floor 1 world ");
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(sscanf(log.c_str() + at, "save written: file slot 0 floor 1 world %u", &world), 1);
         Cart().LoadIntoRom();
-        Shot s = ReadShot(dir.path, 250);
+        Shot s = ReadShot(run->folder.path, 250);
         ASSERT_EQ(s.w, 240);
         const std::string name = reinterpret_cast<const char*>(GetMapWorldName(u8(world)));
         EXPECT_EQ(UninkedLetters(s, name, 100, 57, kWhite), "") << "the dialog is up: " << name;
         std::string done = gMapSaveDoneTextByLanguage.strings[0];
         const int dx = 166 - GetMsgTextWidth(reinterpret_cast<const u8*>(done.c_str())) / 2;
         done.erase(std::remove(done.begin(), done.end(), ' '), done.end());
-        EXPECT_EQ(UninkedLetters(s, done, dx, 100, kWhite), done) << "not one letter of the done text";
+        EXPECT_EQ(UninkedLetters(s, done, dx, 100, kWhite), done) << "no done text";
+
+        EXPECT_LT(run->Shown(200), 0.5) << "no notice before the write";
+        EXPECT_EQ(run->Shown(250), 1.0) << "the notice at the write, at the game's scale";
+        EXPECT_EQ(run->Shown(380), 1.0) << "held, long after a short notice's time";
+        EXPECT_LT(run->Shown(420), 0.5) << "gone with the button";
+        EXPECT_EQ(run->Shown(600, run->SettingsUnwritten()), 1.0) << "told again at the quit";
+        EXPECT_EQ(run->folder.Unchanged(run->failure), "");
+        if (run->SettingsUnwritten()) {
+            EXPECT_EQ(run->folder.Read("tavro.ini"), "config_version=11\nvsync=0\n");
+        }
     }
-};
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A folder at the temporary file's name stops the write (even for root);
-// the save file before it is kept byte for byte.
-TEST_F(SaveNoticeRun, FolderAtTheTemporaryName) {
-    const std::vector<uint8_t> image = SealedSaveImage();
-    const std::string old(image.begin(), image.end());
-    dir.Write("tavro.sav", old);
-    dir.Write("tavro.sav.tmp/inside", "kept");
-    ChildResult r = RunChild(TavroPath(), Options());
-    ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-    const std::string& log = r.stderrText;
-    ExpectInOrder(
-        log, {"trace: field save written: file slot 0", "Save: could not write tavro.sav (File exists)",
-              "trace: field save menu: tavro.sav unwritten, no done text", "trace: field save menu state slideoutx",
-              "Save: quitting with tavro.sav unwritten (File exists)"});
-    EXPECT_EQ(log.find("Save: tavro.sav is written"), std::string::npos);
-    ExpectNoDoneText(log);
-    const UnsavedWords notice = {"tavro.sav", "File exists"};
-    EXPECT_LT(Shown(200, notice), 0.5) << "no notice before the write";
-    EXPECT_EQ(Shown(250, notice), 1.0) << "the notice at the write, at the game's scale";
-    EXPECT_EQ(Shown(380, notice), 1.0) << "held, long after a short notice's time";
-    EXPECT_LT(Shown(420, notice), 0.5) << "gone with the button";
-    EXPECT_EQ(Shown(600, notice), 1.0) << "told again at the quit";
-    EXPECT_TRUE(dir.Read("tavro.sav") == old) << "the older save, byte for byte";
-    EXPECT_TRUE(IsFolder(dir.File("tavro.sav.tmp")));
-    EXPECT_EQ(dir.Read("tavro.sav.tmp/inside"), "kept");
-}
-
-// A folder at the save's own name is never written over.
-TEST_F(SaveNoticeRun, SaveFileThatIsAFolder) {
-    ASSERT_EQ(mkdir(dir.File("tavro.sav").c_str(), 0755), 0);
-    dir.Write("tavro.sav/inside", "kept");
-    ChildResult r = RunChild(TavroPath(), Options());
-    ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-    ExpectInOrder(r.stderrText,
-                  {"trace: field save written: file slot 0", "Save: could not write tavro.sav (not a regular file)",
-                   "trace: field save menu: tavro.sav unwritten, no done text"});
-    ExpectNoDoneText(r.stderrText);
-    const UnsavedWords notice = {"tavro.sav", "not a regular file"};
-    EXPECT_EQ(Shown(250, notice), 1.0) << "at the write";
-    EXPECT_EQ(Shown(600, notice), 1.0) << "at the quit";
-    EXPECT_TRUE(IsFolder(dir.File("tavro.sav")));
-    EXPECT_EQ(dir.Read("tavro.sav/inside"), "kept");
-    EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
-}
-
-// Run as "nobody" when the tests run as root, whose writes the folder's mode
-// would not stop. At the quit both files are told at once.
-TEST_F(SaveNoticeRun, ReadOnlyDataFolder) {
-    std::string save(64 * 1024, '\xFF');
-    save.replace(0, 4, "OLD!");
-    dir.Write("tavro.sav", save);
-    const std::string ini = "config_version=11\nvsync=0\n";
-    dir.Write("tavro.ini", ini);
-    for (const std::string& shot :
-         {OutName(200), OutName(250), OutName(380), OutName(420), OutName(600), std::string("shot_00250.bmp")}) {
-        dir.Write(shot, "");  // the shots are written into files there already
-        chmod(dir.File(shot).c_str(), 0666);
+// The quick save and quit (the brief's keys: Start, the menu's last row, its
+// question answered yes) writes at 210 and opens the message screen. With
+// the file unwritten the screen stays blank under the notice; the pad's A at
+// 300 takes the notice away and the screen goes on to the title. Where the
+// write succeeds the done text shows (the same check sees it).
+TEST_F(SaveNoticeRun, QuickSave) {
+    const SaveRoute route = {
+        {{"TAVRO_MODE", "10:room:10101"}, {"TAVRO_KEYS", "100:START,160:UP,170:A,180:B,190:A,200:LEFT,210:A,0"}},
+        "300-302:SOUTH",
+        {200, 250, 310, 400},
+        {250, 310},
+        400,
+    };
+    const std::string done = gCardMessageDefs[CARD_MSG_QUICK_SAVE_COMPLETE].text->strings[0];
+    std::string letters = done;
+    letters.erase(std::remove(letters.begin(), letters.end(), ' '), letters.end());
+    auto uninked = [&](const SaveRun& run, int frame) {
+        Cart().LoadIntoRom();
+        Shot s = ReadShot(run.folder.path, frame);
+        return s.w == 240 ? UninkedLetters(s, done, 46, 14, kWhite) : std::string("no shot");
+    };
+    for (const auto& run : RunEveryFailure(route, true)) {
+        SCOPED_TRACE(run->failure.name);
+        ASSERT_EQ(run->result.exitStatus, 0) << run->result.stderrText;
+        const std::string& log = run->result.stderrText;
+        if (run->failure.kind == SAVE_FAILURE_NONE) {
+            ExpectInOrder(log, {"trace: field save written: system", "mode: Mode_MenuMsg arg 1", "mode: mode_title"});
+            EXPECT_EQ(log.find("Save: could not write"), std::string::npos);
+            EXPECT_EQ(uninked(*run, 250), "") << "the done text once the file is written";
+            EXPECT_EQ(run->folder.Read("tavro.sav").size(), 0x10000u);
+            EXPECT_NE(run->folder.Read("tavro.sav"), run->folder.oldSave) << "the quick save is on disk";
+            continue;
+        }
+        ExpectToldInTheLog(*run, {"trace: field save written: system", "trace: field quick save: tavro.sav unwritten",
+                                  "mode: Mode_MenuMsg arg 1", "menu_msg: tavro.sav unwritten, no done text",
+                                  "menu_msg: notice gone, tavro.sav still unwritten", "mode: mode_title"});
+        EXPECT_EQ(uninked(*run, 250), letters) << "no done text under the notice";
+        EXPECT_EQ(uninked(*run, 310), letters) << "nor once the notice is gone";
+        EXPECT_LT(run->Shown(200), 0.5) << "no notice before the write";
+        EXPECT_EQ(run->Shown(250), 1.0) << "the notice on the message screen";
+        EXPECT_LT(run->Shown(310), 0.5) << "gone with the button";
+        EXPECT_EQ(run->Shown(400, run->SettingsUnwritten()), 1.0) << "told again at the quit";
+        EXPECT_EQ(run->folder.Unchanged(run->failure), "");
     }
-    chmod(dir.path.c_str(), 0555);
-    ChildOptions o = Options();
-    o.dropRoot = true;
-    ChildResult r = RunChild(TavroPath(), o);
-    chmod(dir.path.c_str(), 0755);
-    ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
-    const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"trace: field save written: file slot 0", "Save: could not write tavro.sav (Permission denied)",
-                        "trace: field save menu: tavro.sav unwritten, no done text",
-                        "Save: quitting with tavro.sav unwritten (Permission denied)",
-                        "Settings: could not write " + dir.File("tavro.ini") + " (Permission denied)"});
-    ExpectNoDoneText(log);
-    const UnsavedWords battery = {"tavro.sav", "Permission denied"}, settings = {"tavro.ini", "Permission denied"};
-    EXPECT_EQ(Shown(250, battery), 1.0) << "at the write";
-    EXPECT_EQ(Shown(600, battery, settings), 1.0) << "both at the quit";
-    EXPECT_EQ(dir.Read("tavro.sav"), save);
-    EXPECT_EQ(dir.Read("tavro.ini"), ini);
+}
+
+// Event 143 asks whether to save when it ends: up and A answer yes at 300,
+// the file is written at once and the game goes on to the exit hall's event.
+// No message there claims a save; the notice is on the window from the
+// answer until the pad's A at 360.
+TEST_F(SaveNoticeRun, SaveAfterAnEvent) {
+    const SaveRoute route = {
+        {{"TAVRO_STORY", "143"}, {"TAVRO_KEYS", "280:A,290:UP,300:A,0"}},
+        "360-362:SOUTH",
+        {290, 330, 380, 440},
+        {},
+        440,
+    };
+    for (const auto& run : RunEveryFailure(route)) {
+        SCOPED_TRACE(run->failure.name);
+        ASSERT_EQ(run->result.exitStatus, 0) << run->result.stderrText;
+        ExpectToldInTheLog(*run, {"story: event 143 saved file 0", "story: event 143: tavro.sav unwritten",
+                                  "story: event 10 background"});
+        EXPECT_LT(run->Shown(290), 0.5) << "no notice before the answer";
+        EXPECT_EQ(run->Shown(330), 1.0) << "the notice as the question closes";
+        EXPECT_LT(run->Shown(380), 0.5) << "gone with the button";
+        EXPECT_EQ(run->Shown(440, run->SettingsUnwritten()), 1.0) << "told again at the quit";
+        EXPECT_EQ(run->folder.Unchanged(run->failure), "");
+    }
 }
 
 }  // namespace

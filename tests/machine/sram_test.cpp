@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "gba/memory.h"
 #include "port/config.h"
 #include "port/sram.h"
+#include "system/files.h"
 #include "temp_dir.h"
 #include "ui/ui.h"
 
@@ -114,7 +116,7 @@ TEST_F(SramTest, BankSwitchKeepsUnsavedGameWhenTheWriteFails) {
 // game's (not at every retry), and again at the quit; the first write that
 // succeeds takes it away. Memory is unwritten until then.
 TEST_F(SramTest, UnwrittenSaveIsToldOnScreen) {
-    const std::string told = "tavro.sav could not be saved: Is a directory";
+    const std::string told = "tavro.sav could not be saved: a folder named tavro.sav is in its place";
     auto shown = [] { return std::string(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)); };
     PortSramLoad();
     EXPECT_EQ(PortSramUnwritten(), 0);
@@ -214,6 +216,44 @@ TEST_F(SramTest, SpecialFileIsNotUsedNorReplaced) {
     ASSERT_EQ(stat(dir.File("tavro.sav").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
+}
+
+// Each way a write can fail is told in plain words, and the file on disk
+// stays as it was.
+TEST_F(SramTest, FailedWritesAreToldInPlainWords) {
+    const std::string old = ImageWithRecord();
+    struct Case {
+        const char* name;
+        bool folderBeforeLoad;  // else made after the load
+        const char* folder;
+        const char* why;
+    } cases[] = {
+        {"a folder at the save's name, found at load", true, "tavro.sav", "a folder named tavro.sav is in its place"},
+        {"a folder at the save's name, made later", false, "tavro.sav", "a folder named tavro.sav is in its place"},
+        {"a folder at the temporary name", true, "tavro.sav.tmp", "a folder named tavro.sav.tmp is in the way"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir.File("tavro.sav"));
+        std::filesystem::remove_all(dir.File("tavro.sav.tmp"));
+        const bool atName = std::string(c.folder) == "tavro.sav";
+        if (!atName) dir.Write("tavro.sav", old);
+        if (c.folderBeforeLoad) std::filesystem::create_directories(dir.File(c.folder) + "/x");
+        PortSramLoad();
+        if (!c.folderBeforeLoad) std::filesystem::create_directories(dir.File(c.folder) + "/x");
+        SramBase()[200] ^= 1;
+        EXPECT_EQ(PortSramSyncIfDirty(), 0) << c.name;
+        EXPECT_EQ(std::string(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)),
+                  std::string("tavro.sav could not be saved: ") + c.why)
+            << c.name;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.File(c.folder))) << c.name;
+        if (!atName) EXPECT_TRUE(dir.Read("tavro.sav") == old) << c.name;
+    }
+    // The kinds only the system gives, and its own words for the rest.
+    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), ENOSPC), "the disk is full");
+    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EROFS), "its folder is on a read-only disk");
+    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EACCES), "no permission to write in its folder");
+    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EIO), strerror(EIO));
+    EXPECT_EQ(PortFileWriteFailText(dir.File("gone.sav"), EEXIST), strerror(EEXIST)) << "nothing in the way";
 }
 
 }  // namespace

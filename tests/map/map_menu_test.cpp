@@ -429,7 +429,8 @@ TEST_F(MenuTest, SavePointShowsNoDoneTextWhileTheFileIsUnwritten) {
     EXPECT_EQ(w->update.get(), MapSaveWaitClose);
     EXPECT_EQ(SaveCheckFileLargeSlot(0, 0), SAVE_STATUS_VALID) << "save memory holds the save";
     EXPECT_EQ(WordsAt(100), "") << "no done text";
-    EXPECT_STREQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY), "tavro.sav could not be saved: Is a directory");
+    EXPECT_STREQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY),
+                 "tavro.sav could not be saved: a folder named tavro.sav is in its place");
     for (int i = 0; i < 10; i++) Frame();
     Look();
     EXPECT_EQ(WordsAt(100), "") << "nor later";

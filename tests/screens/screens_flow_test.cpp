@@ -4,6 +4,7 @@
 // flags of a new game, the save-lost message and the load screen's way on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,8 +18,13 @@
 #include "mode.h"
 #include "mode_table.h"
 #include "msg/text.h"
+#include "port/config.h"
 #include "port/port.h"
+#include "port/sram.h"
+#include "msg/msgwin.h"
+#include "save.h"
 #include "save_fixture.h"
+#include "temp_dir.h"
 #include "text_fixture.h"
 #include "title/copyright.h"
 #include "title/file_screens.h"
@@ -218,6 +224,41 @@ TEST_F(ScreensFlowTest, DamagedSaveShowsTheSaveLostMessageBeforeTheTitle) {
     EXPECT_EQ(modes, road);
     EXPECT_EQ(SaveRepairFileLarge(0), SAVE_STATUS_BLANK) << "the damaged file was cleared";
     EXPECT_EQ(SaveRepairFileLarge(1), SAVE_STATUS_VALID) << "the good one stays";
+}
+
+// The quick save's message screen with the file unwritten: blank under the
+// notice; a later good write brings the done text and the game's way on, a
+// notice taken away by a key goes on to the title without it.
+TEST_F(ScreensFlowTest, QuickSaveMessageWaitsForItsFile) {
+    for (bool written : {true, false}) {
+        SCOPED_TRACE(written ? "written later" : "notice taken away");
+        Boot();
+        TempDir dir;
+        PortConfigSetDataPath(dir.path.c_str());
+        std::filesystem::create_directories(dir.File("tavro.sav.tmp/x"));
+        PortSramLoad();
+        SaveWriteSystem();
+        ASSERT_EQ(PortSramSyncIfDirty(), 0);
+        ModeRequest(&gModeMenuMsg, 1);
+        ASSERT_TRUE(RunUntil(&gModeMenuMsg, 10));
+        bool told = false;
+        for (int i = 0; i < 30; i++) {
+            Frame(i % 4 == 0 ? A_BUTTON : 0);
+            told |= IsMessageWindowOpen() != 0;
+        }
+        EXPECT_FALSE(told) << "no done text";
+        EXPECT_EQ(gCurrentMode, &gModeMenuMsg) << "waiting while the notice is held";
+        if (written) {
+            std::filesystem::remove_all(dir.File("tavro.sav.tmp"));
+            ASSERT_EQ(PortSramSyncIfDirty(), 1);
+            Frame();
+            EXPECT_EQ(IsMessageWindowOpen(), 1) << "the done text, true now";
+        } else {
+            PortUiUnsavedDismiss();
+        }
+        EXPECT_TRUE(RunUntil(&gModeTitle, 300, PulseA));
+        PortSramUnload();
+    }
 }
 
 TEST_F(ScreensFlowTest, DamagedHeaderClearsEveryRecord) {

@@ -79,7 +79,7 @@ TEST(Startup, FailedStartsSayWhy) {
              o.dropRoot = true;
              o.env["TAVRO_SAVESTATE"] = "10:s.vlst";
          },
-         0, "", "Settings: could not write @/tavro.ini (Permission denied)"},
+         0, "", "Settings: could not write @/tavro.ini (no permission to write in its folder)"},
     };
     for (const Case& c : cases) {
         TempDir dir;

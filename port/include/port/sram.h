@@ -14,6 +14,8 @@ int PortSramSyncIfDirty();
 int PortSramQuitSync();
 // 1 while save memory holds what the bank's file does not.
 int PortSramUnwritten();
+// 1 while the window holds the notice of a battery save left unwritten.
+int PortSramNoticeShown();
 // Tests: no bank loaded, nothing written until the next load.
 void PortSramUnload();
 void PortSramSwitchBank();

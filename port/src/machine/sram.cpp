@@ -100,7 +100,8 @@ void PortSramLoad() {
         }
     } else if (check.status != PORT_FILE_MISSING) {
         sSramKeepFile = 1;
-        sSramKeepWhy = PortFileCheckText(check);
+        sSramKeepWhy = check.status == PORT_FILE_NOT_REGULAR && PortFileIsFolder(path) ? PortFileFolderInPlaceText(path)
+                                                                                       : PortFileCheckText(check);
         PortLog("Save: %s is %s; it is not used and will not be written over", path, PortFileCheckText(check).c_str());
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
@@ -140,11 +141,11 @@ static bool CopyAside(const char* path) {
 
 // Writes the bank's file through "<file>.tmp" and a rename, so the file on
 // disk is always a whole image. Returns 1 when memory and file agree.
-static int sSramError;        // errno of the last failed write
-static int sSramAsideFailed;  // the unrecognised file could not be kept aside
+static std::string sSramError;  // why the last write failed, in plain words
+static int sSramAsideFailed;    // the unrecognised file could not be kept aside
 
 static int SramSync() {
-    sSramError = 0;
+    sSramError.clear();
     sSramAsideFailed = 0;
     if (!sSramLoaded) return 1;
     if (memcmp(SramBase(), sSramShadow, SRAM_SIZE) == 0) return 1;
@@ -152,7 +153,7 @@ static int SramSync() {
     const char* path = PortConfigPath(PortSaveName());
     PortFileWriter w;
     if (!PortFileWriteBegin(&w, path)) {
-        sSramError = w.error;
+        sSramError = PortFileWriteFailText(path, w.error);
         return 0;
     }
     PortFileWrite(&w, SramBase(), SRAM_SIZE);
@@ -164,7 +165,7 @@ static int SramSync() {
         sSramCopyAside = 0;
     }
     if (!PortFileWriteCommit(&w)) {
-        sSramError = w.error;
+        sSramError = PortFileWriteFailText(path, w.error);
         return 0;
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
@@ -172,7 +173,7 @@ static int SramSync() {
 }
 // Why the last write failed, for the log and the notice.
 static std::string SramTrouble() {
-    if (sSramError) return strerror(sSramError);
+    if (!sSramError.empty()) return sSramError;
     if (sSramAsideFailed) return "the unrecognised file could not be copied aside";
     return sSramKeepWhy.empty() ? "the file is kept as it was" : sSramKeepWhy;
 }
@@ -211,6 +212,8 @@ int PortSramQuitSync() {
 }
 
 int PortSramUnwritten() { return sSramLoaded && memcmp(SramBase(), sSramShadow, SRAM_SIZE) != 0; }
+
+int PortSramNoticeShown() { return PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)[0] != 0; }
 
 void PortSramUnload() {
     sSramLoaded = 0;

@@ -473,9 +473,9 @@ int PortConfigSave() {
         return Written();
     int error = 0;
     if (PortFileWriteWhole(path, text.data(), text.size(), &error)) return Written();
-    const char* why = strerror(error ? error : EIO);
-    PortLog("Settings: could not write %s (%s)", path, why);
-    NoticeUnsaved(why);
+    const std::string why = PortFileWriteFailText(path, error);
+    PortLog("Settings: could not write %s (%s)", path, why.c_str());
+    NoticeUnsaved(why.c_str());
     return 0;
 }
 

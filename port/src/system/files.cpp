@@ -140,3 +140,38 @@ bool PortFileWriteWhole(const char* path, const void* data, size_t size, int* er
     if (error) *error = w.error;
     return ok;
 }
+
+bool PortFileIsFolder(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+static std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string PortFileFolderInPlaceText(const std::string& path) {
+    return "a folder named " + BaseName(path) + " is in its place";
+}
+
+std::string PortFileWriteFailText(const std::string& path, int error) {
+    const std::string tmp = path + ".tmp";
+    switch (error) {
+        case EEXIST:
+        case EISDIR:
+        case ENOTEMPTY:
+            // The temporary file could not replace what is at its name, or
+            // the finished file could not replace a folder.
+            if (PortFileIsFolder(tmp.c_str())) return "a folder named " + BaseName(tmp) + " is in the way";
+            if (PortFileIsFolder(path.c_str())) return PortFileFolderInPlaceText(path);
+            break;
+        case EACCES:
+        case EPERM: return "no permission to write in its folder";
+        case EROFS: return "its folder is on a read-only disk";
+        case ENOSPC:
+        case EDQUOT: return "the disk is full";
+        default: break;
+    }
+    return strerror(error ? error : EIO);
+}

@@ -49,3 +49,12 @@ bool PortFileWriteCommit(PortFileWriter* w);
 void PortFileWriteAbort(PortFileWriter* w);
 // The whole write of one buffer.
 bool PortFileWriteWhole(const char* path, const void* data, size_t size, int* error = nullptr);
+// 1 when path names a folder.
+bool PortFileIsFolder(const char* path);
+// Words for a notice of why a write of path failed with error (as the
+// writer's): a folder in the file's place or in the way of its temporary
+// file, a folder that may not be written to, a full disk; else the
+// system's words.
+std::string PortFileWriteFailText(const std::string& path, int error);
+// "a folder named <file> is in its place", for a file found to be a folder.
+std::string PortFileFolderInPlaceText(const std::string& path);
