@@ -246,7 +246,9 @@ TEST_F(SramTest, FailedWritesAreToldInPlainWords) {
                   std::string("tavro.sav could not be saved: ") + c.why)
             << c.name;
         EXPECT_TRUE(std::filesystem::is_directory(dir.File(c.folder))) << c.name;
-        if (!atName) EXPECT_TRUE(dir.Read("tavro.sav") == old) << c.name;
+        if (!atName) {
+            EXPECT_TRUE(dir.Read("tavro.sav") == old) << c.name;
+        }
     }
     // The kinds only the system gives, and its own words for the rest.
     EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), ENOSPC), "the disk is full");
