@@ -23,6 +23,13 @@
 
 namespace {
 
+// A for two frames in every eight, from frame 20 up to `until`.
+std::string APulses(int until) {
+    std::string keys;
+    for (int f = 20; f < until; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    return keys;
+}
+
 TEST(TitleRun, TheTagStandsWholeAndTheOptionsShowTheirArrows) {
     TempDir dir;
     ChildOptions o = TestCartRunOptions(dir.path, 820);
@@ -30,9 +37,7 @@ TEST(TitleRun, TheTagStandsWholeAndTheOptionsShowTheirArrows) {
     // A through the language screen and the notices; at the title one A
     // skips its intro, and the tag slides in (done by frame 780). It blinks
     // (shown 30 frames, hidden 15): one of two shots 20 frames apart has it.
-    std::string keys;
-    for (int f = 20; f < 400; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
-    o.env["TAVRO_KEYS"] = keys + "700:A,0";
+    o.env["TAVRO_KEYS"] = APulses(400) + "700:A,0";
     o.env["TAVRO_SHOTS"] = "780,800";
     o.env["TAVRO_OPTIONS_SHOT"] = "810";
     ChildResult r = RunChild(TavroPath(), o);
@@ -113,9 +118,7 @@ TEST(TitleRun, LoadScreenNameClearsThePlayTimeAndOptionsHintClearsTheMark) {
     // A through the language screen, the notices and the title's menu, whose
     // first choice with a file is the load screen (there by frame 890, still
     // after its fade and slides by 940).
-    std::string keys;
-    for (int f = 20; f < 850; f += 8) keys += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
-    o.env["TAVRO_KEYS"] = keys + "0";
+    o.env["TAVRO_KEYS"] = APulses(850) + "0";
     o.env["TAVRO_SHOTS"] = "960";
     o.env["TAVRO_OPTIONS_SHOT"] = "965";
     ChildResult r = RunChild(TavroPath(), o);
