@@ -608,8 +608,10 @@ static void Level_Up_2(void* work) {
     DrawSprite(128, s16(w->topBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
     DrawSprite(128, s16(w->bottomBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
     DrawSprite(s16((w->playerX >> 8) + m), s16(w->playerY >> 8), w->gfx, w->tiles4, w->palette5, nullptr, 0x400, 40);
-    PortScreenEnd();
+    // The effect, message and sleight window belong to the panel too: drawn
+    // outside it they sit under its layers, which a boss's kept stage fills.
     TaskPoolDraw(&w->pool);
+    PortScreenEnd();
 }
 
 static void Level_Up_3(void* work) {
