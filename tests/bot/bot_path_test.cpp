@@ -9,8 +9,10 @@ using namespace BotFixture;
 
 // A move the player fell off (between two part-floors) is left out while
 // the moves around it stay; through a body's cell when it is the only way.
+// A kept answer holds only for the same moves left out.
 TEST(BotNextCell, ABarredMoveIsLeftOut) {
     static PortBotGrid g;
+    ForgetPaths();
     struct Case {
         const char* name;
         std::vector<std::string> rows;
@@ -24,15 +26,16 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
     for (const Case& c : cases) {
         MakeGrid(&g, c.rows);
         const uint16_t moves[1][2] = {{c.from, c.to}};
-        SetBarredMoves(moves, 1);
+        PathRules barred;
+        BarMoves(&barred, moves, 1);
         int nx = -1, ny = -1, jump = 0;
-        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, barred), 1) << c.name;
         EXPECT_EQ(nx, c.nx) << c.name;
         EXPECT_EQ(ny, c.ny) << c.name;
-        SetBarredMoves(nullptr, 0);
-        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
     }
+    ForgetPaths();
 }
 
 // A walk off a floor into a wall cell falls down that column only when the
@@ -61,9 +64,11 @@ TEST(BotNextCell, NoFallPastTheFaceOfAHigherBlock) {
 
 // A pad's flight seen to land elsewhere than up its column is taken for
 // every flight from that pad (any of its cells); one seen from another pad,
-// or onto a floor no higher than the pad's, is not.
+// or onto a floor no higher than the pad's, is not. A kept answer holds only
+// for the same flights seen.
 TEST(BotNextCell, APadsFlightLandsWhereOneWasSeenToLand) {
     static PortBotGrid g;
+    ForgetPaths();
     // A pad (2-3, 3) below a raised floor along the top row, another at (0, 4).
     const std::vector<std::string> rows = {"66666", "#####", "#####", "..JJ.", "J...."};
     struct Case {
@@ -79,12 +84,13 @@ TEST(BotNextCell, APadsFlightLandsWhereOneWasSeenToLand) {
     MakeGrid(&g, rows);
     for (const Case& c : cases) {
         const uint16_t flights[1][2] = {{c.from, c.to}};
-        SetPadFlights(flights, c.from ? 1 : 0);
+        PathRules seen;
+        SeePadFlights(&seen, flights, c.from ? 1 : 0);
         int nx = -1, ny = -1, jump = 0;
-        EXPECT_EQ(NextCell(g, 3, 3, 4, 0, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(NextCellKept(g, 3, 3, 4, 0, &nx, &ny, &jump, nullptr, seen), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.nx * 10 + c.ny) << c.name;
     }
-    SetPadFlights(nullptr, 0);
+    ForgetPaths();
 }
 
 // A frame's search spends at most its budget: a long way takes several

@@ -222,13 +222,24 @@ constexpr int kHighJumpRise = 64;  // the second character's (his full jump rise
 // climbs so walls from 64 px up to this.
 constexpr int kLedgeRise = 96;
 // What a search takes in beside the cells, given with each search: the
-// highest wall its jumps climb (at least the first character's), and
-// whether the passes that walk round bodies also land no leap on a cell a
-// body stands on. Kept answers hold only for the same rules.
+// highest wall its jumps climb (at least the first character's), whether
+// the passes that walk round bodies also land no leap on a cell a body
+// stands on, the moves (cell from, cell to) it leaves out (a walk that fell
+// between two part-floors), and the pad flights seen (pad cell, cell landed
+// on) it takes for flights from those pads. Kept answers hold only for the
+// same rules.
 struct PathRules {
     int jumpRise = kJumpRise;
     bool landOffBodies = false;
+    uint16_t barred[PORT_BOT_FELL_MOVES][2] = {};
+    int barredCount = 0;
+    uint16_t flights[PORT_BOT_PAD_FLIGHTS][2] = {};
+    int flightCount = 0;
 };
+// The rules' moves left out, or pad flights seen: a copy of the first
+// `count` (at most the rules hold).
+void BarMoves(PathRules* rules, const uint16_t (*moves)[2], int count);
+void SeePadFlights(PathRules* rules, const uint16_t (*flights)[2], int count);
 // Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
 // cell and whether it needs a jump, 0 when there is no path; `steps` (when
 // given) gets the path's moves, a fall or a pad's flight one move.
@@ -246,12 +257,6 @@ int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int 
 // same ends, cells and rules it costs no search.
 int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
                  int* steps = nullptr, const PathRules& rules = {});
-// Moves (cell from, cell to) the searches leave out until set again (a
-// walk that fell between two part-floors); a copy is kept.
-void SetBarredMoves(const uint16_t (*moves)[2], int count);
-// Pad flights seen (pad cell, cell landed on) that the searches take for
-// flights from those pads until set again; a copy is kept.
-void SetPadFlights(const uint16_t (*flights)[2], int count);
 // Cells taken off the queue a frame: a search of the largest room takes a
 // few frames.
 constexpr int kSearchBudget = 640;

@@ -274,7 +274,7 @@ void NoteFall(Frame& f);
 void NoteNoFloorToStand(Frame& f, int nx, int ny, int jump);
 void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy);
 void NoteMissedJump(Frame& f);
-void NotePadFlight(Frame& f);
+void NotePadFlight(Frame& f);  // a flight kept goes into the frame's rules too
 void BlockCells(int room);
 int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps);
 bool NoteNoWay(const Frame& f, int side, bool way);
@@ -285,9 +285,9 @@ int SearchByLedge(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jum
 int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* floors, int count, int gx, int gy, int* nx,
                         int* ny, int* jump, int* steps);
 // What is kept for a floor (true when `floor` is a new one), and for a
-// room's visit, afresh; the room's moves fallen off and pad flights seen set
-// for its searches, and the rules they take; the floor last stood on
-// forgotten out of the field.
+// room's visit, afresh; the rules the room's searches take (its moves fallen
+// off and pad flights seen among them); the floor last stood on forgotten
+// out of the field.
 bool WaysForFloor(int floor);
 void WaysNewVisit();
 PathRules WaysForRoom(int room);

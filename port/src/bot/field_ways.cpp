@@ -219,7 +219,7 @@ void NotePadFlight(Frame& f) {
     for (int i = 0; i < n; i++)
         if (gBotPads.padFlights[room][i][0] == from && gBotPads.padFlights[room][i][1] == here) return;
     KeepPair(gBotPads.padFlights[room], n, PORT_BOT_PAD_FLIGHTS, from, here);
-    PortBot::SetPadFlights(gBotPads.padFlights[room], n);
+    PortBot::SeePadFlights(&f.paths, gBotPads.padFlights[room], n);
     PortLog("bot: frame %u pad flight from cell %d,%d of room %d landed on cell %d,%d", unsigned(f.frame),
             from % g.cols, from / g.cols, room, f.cellX, f.cellY);
 }
@@ -394,12 +394,13 @@ void WaysNewVisit() {
 
 PortBot::PathRules WaysForRoom(int room) {
     const bool inRoom = room >= 0 && room < PORT_BOT_ROOMS;
-    PortBot::SetBarredMoves(inRoom ? gBotFalls.fellMoves[room] : nullptr, inRoom ? gBotFalls.fellMoveCount[room] : 0);
-    PortBot::SetPadFlights(inRoom ? gBotPads.padFlights[room] : nullptr, inRoom ? gBotPads.padFlightCount[room] : 0);
+    PortBot::PathRules rules;
+    if (!inRoom) return rules;
+    PortBot::BarMoves(&rules, gBotFalls.fellMoves[room], gBotFalls.fellMoveCount[room]);
+    PortBot::SeePadFlights(&rules, gBotPads.padFlights[room], gBotPads.padFlightCount[room]);
     // Where a door was given up, no leap onto a body's cell while bodies are
     // walked round: such a way can lead round and round.
-    PortBot::PathRules rules;
-    rules.landOffBodies = inRoom && DoorGivenUpIn(room);
+    rules.landOffBodies = DoorGivenUpIn(room);
     return rules;
 }
 

@@ -42,18 +42,9 @@ constexpr uint16_t kAroundObjects = PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_EDGE | 
 uint16_t sAvoid = 0;
 uint16_t sAvoided = 0;
 
-// Moves left out of the searches.
-uint16_t sBarred[PORT_BOT_FELL_MOVES][2];
-int sBarredCount = 0;
-
-// Pad flights seen (a pad cell, the cell landed on): a flight from that pad
-// (any of its cells) lands there.
-uint16_t sFlights[PORT_BOT_PAD_FLIGHTS][2];
-int sFlightCount = 0;
-
-bool Barred(int from, int to) {
-    for (int b = 0; b < sBarredCount; b++)
-        if (sBarred[b][0] == from && sBarred[b][1] == to) return true;
+bool Barred(const PathRules& rules, int from, int to) {
+    for (int b = 0; b < rules.barredCount; b++)
+        if (rules.barred[b][0] == from && rules.barred[b][1] == to) return true;
     return false;
 }
 
@@ -168,11 +159,11 @@ int PadLeftColumn(const PortBotGrid& g, int x, int y) {
     return x > 0 && (g.cells[y * g.cols + x - 1].flags & PORT_BOT_CELL_JUMP_PAD) ? x - 1 : x;
 }
 
-// A flight seen from the pad cell (x, y) or one beside it (the pad's four
-// cells) onto a floor higher than z: the cell landed on, else -1.
-int SeenLanding(const PortBotGrid& g, int x, int y, int z) {
-    for (int i = sFlightCount - 1; i >= 0; i--) {
-        const int from = sFlights[i][0], to = sFlights[i][1];
+// A flight seen (the rules') from the pad cell (x, y) or one beside it (the
+// pad's four cells) onto a floor higher than z: the cell landed on, else -1.
+int SeenLanding(const PortBotGrid& g, const PathRules& rules, int x, int y, int z) {
+    for (int i = rules.flightCount - 1; i >= 0; i--) {
+        const int from = rules.flights[i][0], to = rules.flights[i][1];
         if (from >= g.cols * g.rows || to >= g.cols * g.rows) continue;
         const int fx = from % g.cols, fy = from / g.cols;
         if (Abs(fx - x) > 1 || Abs(fy - y) > 1 || !(g.cells[from].flags & PORT_BOT_CELL_JUMP_PAD)) continue;
@@ -187,8 +178,8 @@ int SeenLanding(const PortBotGrid& g, int x, int y, int z) {
 // rises to the top of the wall it stands at the foot of, whose rim lies over
 // one of them; that rim may carry the higher platform's own pad), -1
 // without one.
-int PadLanding(const PortBotGrid& g, int x, int y, int z) {
-    if (const int seen = SeenLanding(g, x, y, z); seen >= 0) return seen;
+int PadLanding(const PortBotGrid& g, const PathRules& rules, int x, int y, int z) {
+    if (const int seen = SeenLanding(g, rules, x, y, z); seen >= 0) return seen;
     const int left = PadLeftColumn(g, x, y);
     for (int r = y - 1; r >= 0 && r >= y - kLeapRows; r--)
         for (int dx = 0; dx <= 1; dx++) {
@@ -262,8 +253,9 @@ bool Begin(const PortBotGrid& g, int sx, int sy, int gx, int gy, const PathRules
 int Run(int budget) {
     const PortBotGrid& g = *sJob.grid;
     const int gx = sJob.gx, gy = sJob.gy;
-    const int rise = JumpRise(sJob.rules);
-    const bool landOff = sJob.rules.landOffBodies;
+    const PathRules& rules = sJob.rules;
+    const int rise = JumpRise(rules);
+    const bool landOff = rules.landOffBodies;
     int head = sJob.head, tail = sJob.tail;
     sAvoid = sJob.avoid;
     // Rows by a multiply: exact for the grid's cells (fewer than 2^13, rows
@@ -294,7 +286,7 @@ int Run(int budget) {
         }
         const PortBotCell* here = &g.cells[at];
         bool barredFrom = false;
-        for (int b = 0; b < sBarredCount; b++) barredFrom = barredFrom || sBarred[b][0] == at;
+        for (int b = 0; b < rules.barredCount; b++) barredFrom = barredFrom || rules.barred[b][0] == at;
         // A floor also leaps: off a ledge onto the floor below a wall cell
         // beside it, or up by a jump pad's flight.
         const bool leaps = here->walkable;
@@ -316,13 +308,13 @@ int Run(int budget) {
                 if (m >= 4 && (!open(cy * g.cols + x) || !open(y * g.cols + cx))) continue;  // no cutting corners
                 const PortBotCell* to = &g.cells[next];
                 if (!ClimbAllowed(to, m) || !DropAllowed(here, to)) continue;
-                if (barredFrom && Barred(at, next)) continue;
+                if (barredFrom && Barred(rules, at, next)) continue;
             }
             sPrev[next] = int16_t(at);
             sQueue[tail++] = uint16_t(next | ExtraCost(&g.cells[next]) << kWaitShift);
         }
         if (leaps && (here->flags & PORT_BOT_CELL_JUMP_PAD)) {
-            const int next = PadLanding(g, cx, cy, here->z);
+            const int next = PadLanding(g, rules, cx, cy, here->z);
             if (next >= 0 && sPrev[next] < 0 && !LandsOnABody(g.cells[next], landOff)) {
                 sPrev[next] = int16_t(at);
                 sQueue[tail++] = uint16_t(next);
@@ -435,9 +427,10 @@ uint64_t sDigestLast;
 
 uint64_t Digest(const PortBotGrid& g, const PathRules& rules) {
     uint64_t h = uint64_t(g.cols) * 0x9E3779B97F4A7C15u ^ uint64_t(g.rows);
-    for (int b = 0; b < sBarredCount; b++) h = (h ^ (uint64_t(sBarred[b][0]) << 16 | sBarred[b][1])) * kDigestMul;
-    for (int i = 0; i < sFlightCount; i++)
-        h = (h ^ (uint64_t(sFlights[i][0]) << 16 | sFlights[i][1]) << 1) * kDigestMul;
+    for (int b = 0; b < rules.barredCount; b++)
+        h = (h ^ (uint64_t(rules.barred[b][0]) << 16 | rules.barred[b][1])) * kDigestMul;
+    for (int i = 0; i < rules.flightCount; i++)
+        h = (h ^ (uint64_t(rules.flights[i][0]) << 16 | rules.flights[i][1]) << 1) * kDigestMul;
     if (rules.landOffBodies) h = (h ^ 1) * kDigestMul;
     const int n = g.cols > 0 && g.rows > 0 && g.cols * g.rows <= PORT_BOT_GRID_CELLS ? g.cols * g.rows : 0;
     if (n != sDigestCount || memcmp(g.cells, sDigestCells, sizeof(PortBotCell) * size_t(n)) != 0) {
@@ -557,19 +550,18 @@ int NextCellKept(const PortBotGrid& g, int sx, int sy, int gx, int gy, int* nx, 
     return give(a);
 }
 
-void SetBarredMoves(const uint16_t (*moves)[2], int count) {
-    sBarredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
-    for (int b = 0; b < sBarredCount; b++) sBarred[b][0] = moves[b][0], sBarred[b][1] = moves[b][1];
+void BarMoves(PathRules* rules, const uint16_t (*moves)[2], int count) {
+    rules->barredCount = count < 0 ? 0 : count > PORT_BOT_FELL_MOVES ? PORT_BOT_FELL_MOVES : count;
+    for (int b = 0; b < rules->barredCount; b++) rules->barred[b][0] = moves[b][0], rules->barred[b][1] = moves[b][1];
 }
 
-void SetPadFlights(const uint16_t (*flights)[2], int count) {
-    sFlightCount = count < 0 ? 0 : count > PORT_BOT_PAD_FLIGHTS ? PORT_BOT_PAD_FLIGHTS : count;
-    for (int i = 0; i < sFlightCount; i++) sFlights[i][0] = flights[i][0], sFlights[i][1] = flights[i][1];
+void SeePadFlights(PathRules* rules, const uint16_t (*flights)[2], int count) {
+    rules->flightCount = count < 0 ? 0 : count > PORT_BOT_PAD_FLIGHTS ? PORT_BOT_PAD_FLIGHTS : count;
+    for (int i = 0; i < rules->flightCount; i++)
+        rules->flights[i][0] = flights[i][0], rules->flights[i][1] = flights[i][1];
 }
 
 void ForgetPaths() {
-    sBarredCount = 0;
-    sFlightCount = 0;
     sKnown[0].valid = sKnown[1].valid = false;
     for (KeptAnswer& a : sAnswers) a.valid = false;
     sJob.running = false;
