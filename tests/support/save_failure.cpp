@@ -12,6 +12,7 @@
 
 #include "frame/dev_switches.h"
 #include "save_image.h"
+#include "system/files.h"
 
 const std::vector<SaveFailure> kSaveFailures = {
     {SAVE_FAILURE_FOLDER_AT_NAME, "a folder at the save's name", "a folder named tavro.sav is in its place"},
@@ -37,11 +38,6 @@ std::vector<ShotFile> Shots(const char* stem, const std::vector<int>& frames, in
     return out;
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Writes until the disk takes no more, in ever smaller pieces.
 void FillDisk(const std::string& path) {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -59,9 +55,9 @@ std::vector<ShotFile> OutShots(const std::vector<int>& frames, int w, int h) { r
 std::vector<ShotFile> CanvasShots(const std::vector<int>& frames) { return Shots("shot", frames, 240, 160); }
 
 void FailingDataFolder::SetUp(const SaveFailure& f, const std::vector<ShotFile>& shots) {
-    path = dir.path;
+    sub = f.kind == SAVE_FAILURE_DISK_FULL ? "disk/" : "";
+    path = sub.empty() ? dir.path : dir.File("disk");
     if (f.kind == SAVE_FAILURE_DISK_FULL) {
-        path = dir.File("disk");
         std::filesystem::create_directories(path);
         if (mount("tmpfs", path.c_str(), "tmpfs", 0, "size=16m") != 0) {
             skip = std::string("no small disk can be mounted here: ") + strerror(errno);
@@ -69,14 +65,7 @@ void FailingDataFolder::SetUp(const SaveFailure& f, const std::vector<ShotFile>&
         }
         mounted = true;
     }
-    auto write = [&](const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
-        FILE* out = fopen(File(name).c_str(), "wb");
-        if (out) {
-            fwrite(text.data(), 1, text.size(), out);
-            fclose(out);
-        }
-    };
+    auto write = [&](const std::string& name, const std::string& text) { dir.Write(sub + name, text); };
     write("tavro.ini", "config_version=11\nvsync=0\n");
     const std::vector<uint8_t> image = SealedSaveImage();
     oldSave.assign(image.begin(), image.end());
@@ -103,27 +92,18 @@ void FailingDataFolder::Adjust(const SaveFailure& f, ChildOptions* o) const {
 
 void FailingDataFolder::AfterRun() { chmod(path.c_str(), 0755); }
 
-std::string FailingDataFolder::Read(const std::string& name) const {
-    std::string text;
-    if (FILE* in = fopen(File(name).c_str(), "rb")) {
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
-        fclose(in);
-    }
-    return text;
-}
+std::string FailingDataFolder::Read(const std::string& name) const { return dir.Read(sub + name); }
 
 std::string FailingDataFolder::Unchanged(const SaveFailure& f) const {
-    auto read = [&](const std::string& name) { return Read(name); };
     std::string wrong;
     if (f.kind == SAVE_FAILURE_FOLDER_AT_NAME) {
-        if (!IsFolder(File(kSave)) || read(std::string(kSave) + "/inside") != kKept)
+        if (!PortFileIsFolder(File(kSave).c_str()) || Read(std::string(kSave) + "/inside") != kKept)
             wrong += "the folder at tavro.sav lost what it held; ";
-    } else if (read(kSave) != oldSave) {
+    } else if (Read(kSave) != oldSave) {
         wrong += "tavro.sav is not the older save byte for byte; ";
     }
     if (f.kind == SAVE_FAILURE_FOLDER_AT_TEMP) {
-        if (!IsFolder(File(kTemp)) || read(std::string(kTemp) + "/inside") != kKept)
+        if (!PortFileIsFolder(File(kTemp).c_str()) || Read(std::string(kTemp) + "/inside") != kKept)
             wrong += "the folder at tavro.sav.tmp lost what it held; ";
     } else if (access(File(kTemp).c_str(), F_OK) == 0) {
         wrong += "a temporary file is left; ";

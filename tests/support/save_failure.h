@@ -40,6 +40,7 @@ std::vector<ShotFile> CanvasShots(const std::vector<int>& frames);
 struct FailingDataFolder {
     TempDir dir;
     std::string path;  // the data folder (for a full disk, a tmpfs inside dir)
+    std::string sub;   // the data folder within dir: "" or, for a full disk, "disk/"
     std::string oldSave;
     std::string skip;  // why the kind cannot be set up here, or ""
     bool mounted = false;
