@@ -454,6 +454,7 @@ enum AssetId : uint16_t {
     ASSET_STATUS_SPRITE_TILES,  // one 4 KiB sheet for every part
     ASSET_STATUS_SPRITE_PALETTE,
     ASSET_STATUS_FRAMES,  // frame table: cursor, row bar, thumb, new mark, 2 bars, 5 titles, 4 tabs, tab, 2 characters
+    ASSET_STATUS_ANIMS,  // animation table over the frame table: cursor, row bar, 2 characters' idle
     ASSET_CHKEFF_BACKDROP_TILES,  // the effect viewer's checker, 2 KiB
     ASSET_CHKEFF_BACKDROP_MAP,  // 32 x 32 entries
     ASSET_CHKEFF_BACKDROP_PALETTE,
@@ -471,6 +472,8 @@ enum AssetId : uint16_t {
     ASSET_MS_SHOP_SPRITE_TILES,  // cursor (448 bytes), then the tier packs (800, 608, 608, 896)
     ASSET_MS_SHOP_SPRITE_PALETTE,
     ASSET_MS_SHOP_FRAMES,  // frame table: cursor, tier 0-3 packs
+    ASSET_MS_SHOP_ANIMS,  // animation table over the frame table: cursor
+    ASSET_MS_SHOP_TIER_PALETTES,  // the tier 0-3 packs' palettes, 32 bytes each
     ASSET_MS_PACK_SPIN_TILES,  // 7552 bytes
     ASSET_MS_PACK_SPIN_PALETTES,  // one by catalog category
     ASSET_MS_PACK_SPIN_ANIMS,  // animation table: 1 spin
@@ -489,6 +492,11 @@ enum AssetId : uint16_t {
     ASSET_MS_TOP_SPRITE_TILES,  // one 8 KiB sheet
     ASSET_MS_TOP_SPRITE_PALETTES,  // lit, then dim
     ASSET_MS_TOP_FRAMES,  // frame table: 5 titles, 2 bars, 2 arrows, player, shadow, shopkeeper, packs, seller
+    ASSET_MS_TOP_ARROW_ANIMS,  // animation tables over the frame table: the arrow (selling, packs),
+    ASSET_MS_TOP_PLAYER_ANIMS,  // the player character (idle),
+    ASSET_MS_TOP_POMKIN_ANIMS,  // the shopkeeper (idle, walk),
+    ASSET_MS_TOP_PACK_ANIMS,  // the pack display,
+    ASSET_MS_TOP_SELLER_ANIMS,  // the selling shopkeeper (dim, lit, sale)
     // Three-body boss
     ASSET_BOS_GCS_FRAME_MAPS,  // 47 body frames x 4 screen-block addresses (2 x 2 map)
     ASSET_BOS_GCS_FRAME_TILES,  // 47 body frames: the address of each frame's tiles
@@ -531,6 +539,7 @@ enum AssetId : uint16_t {
     ASSET_WORLD_TOWER_SPRITE_TILES,  // one 8 KiB sheet
     ASSET_WORLD_TOWER_SPRITE_PALETTE,
     ASSET_WORLD_TOWER_FRAMES,  // frame table: highlight, arrow, marker, 2 bars, 5 inspect titles, 5 warp titles
+    ASSET_WORLD_TOWER_ANIMS,  // animation table over the frame table: highlight, arrow, marker
 
     // Journal: placeholders from 0x09440000
     ASSET_PIPWICK_BG_TILES,  // 12128 bytes
@@ -1155,6 +1164,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_STATUS_SPRITE_TILES, "gStatusSpriteTiles", 0x09AC8000u, true},
     {ASSET_STATUS_SPRITE_PALETTE, "gStatusSpritePalette", 0x09AC9000u, true},
     {ASSET_STATUS_FRAMES, "gStatusFrames", 0x09AC9100u, true},
+    {ASSET_STATUS_ANIMS, "gStatusAnims", 0x09AC9200u, true},
     {ASSET_CHKEFF_BACKDROP_TILES, "gChkEffBackdropTiles", 0x09ACC000u, true},
     {ASSET_CHKEFF_BACKDROP_MAP, "gChkEffBackdropMap", 0x09ACC800u, true},
     {ASSET_CHKEFF_BACKDROP_PALETTE, "gChkEffBackdropPalette", 0x09ACD000u, true},
@@ -1172,6 +1182,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_SHOP_SPRITE_TILES, "gMsShopSpriteTiles", 0x09ADBA00u, true},
     {ASSET_MS_SHOP_SPRITE_PALETTE, "gMsShopSpritePalette", 0x09ADC800u, true},
     {ASSET_MS_SHOP_FRAMES, "gMsShopFrames", 0x09ADC900u, true},
+    {ASSET_MS_SHOP_ANIMS, "gMsShopAnims", 0x09ADCA00u, true},
+    {ASSET_MS_SHOP_TIER_PALETTES, "gMsShopTierPalettes", 0x09ADCB00u, true},
     {ASSET_MS_PACK_SPIN_TILES, "gMsPackSpinTiles", 0x09ADD000u, true},
     {ASSET_MS_PACK_SPIN_PALETTES, "gMsPackSpinPalettes", 0x09ADEE00u, true},
     {ASSET_MS_PACK_SPIN_ANIMS, "gMsPackSpinAnims", 0x09ADEF00u, true},
@@ -1190,6 +1202,11 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_TOP_SPRITE_TILES, "gMsTopSpriteTiles", 0x09AEA400u, true},
     {ASSET_MS_TOP_SPRITE_PALETTES, "gMsTopSpritePalettes", 0x09AEC400u, true},
     {ASSET_MS_TOP_FRAMES, "gMsTopFrames", 0x09AEC500u, true},
+    {ASSET_MS_TOP_ARROW_ANIMS, "gMsTopArrowAnims", 0x09AEC600u, true},
+    {ASSET_MS_TOP_PLAYER_ANIMS, "gMsTopPlayerAnims", 0x09AEC620u, true},
+    {ASSET_MS_TOP_POMKIN_ANIMS, "gMsTopPomkinAnims", 0x09AEC640u, true},
+    {ASSET_MS_TOP_PACK_ANIMS, "gMsTopPackAnims", 0x09AEC660u, true},
+    {ASSET_MS_TOP_SELLER_ANIMS, "gMsTopSellerAnims", 0x09AEC680u, true},
     // Three-body boss: placeholders from 0x09760000.
     {ASSET_BOS_GCS_FRAME_MAPS, "gBosGcsFrameMaps", 0x09760000u, true},
     {ASSET_BOS_GCS_FRAME_TILES, "gBosGcsFrameTiles", 0x09760400u, true},
@@ -1231,6 +1248,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_WORLD_TOWER_SPRITE_TILES, "gWorldTowerSpriteTiles", 0x0956A000u, true},
     {ASSET_WORLD_TOWER_SPRITE_PALETTE, "gWorldTowerSpritePalette", 0x0956C000u, true},
     {ASSET_WORLD_TOWER_FRAMES, "gWorldTowerFrames", 0x0956C100u, true},
+    {ASSET_WORLD_TOWER_ANIMS, "gWorldTowerAnims", 0x0956C200u, true},
     // Journal: placeholders from 0x09440000.
     {ASSET_PIPWICK_BG_TILES, "gPipwickBgTiles", 0x09440000u, true},
     {ASSET_PIPWICK_BG_LANGUAGE_TILES, "gPipwickBgLanguageTiles", 0x09443000u, true},

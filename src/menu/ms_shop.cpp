@@ -13,6 +13,7 @@
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
 #include "menu/stock_mes_disp.h"
@@ -48,7 +49,9 @@ static constexpr s16 kTierOffsets[POMKIN_TIER_COUNT][2] = {{10, 12}, {12, 13}, {
 static constexpr u32 kTierTileBytes[POMKIN_TIER_COUNT] = {800, 608, 608, 896};
 
 // Frames of the shop's frame table: the cursor, then one pack per tier.
-enum { SHOP_FRAME_CURSOR, SHOP_FRAME_TIER };
+enum { SHOP_FRAME_CURSOR, SHOP_FRAME_TIER, SHOP_FRAME_TABLE_SIZE = 16 };
+// The cursor's animation in the shop's animation table.
+enum { SHOP_ANIM_CURSOR };
 
 static PomkinShopState sPomkinShopState;
 static s16 sPomkinShopRowCursor;
@@ -61,6 +64,8 @@ static GbaPtr<u16> sPomkinShopTilemap;
 static GbaPtr<ObjTiles> sPomkinShopCursorTiles;
 static GbaPtr<ObjPalette> sPomkinShopPalette;
 static GbaPtr<ObjTiles> sPomkinShopTierTiles[POMKIN_TIER_COUNT] = {};
+static GbaPtr<ObjPalette> sPomkinShopTierPalettes[POMKIN_TIER_COUNT] = {};
+static AnimState sPomkinShopCursorAnim;
 
 PomkinShopState GetPomkinShopState() { return sPomkinShopState; }
 s16 GetPomkinShopRowCursor() { return sPomkinShopRowCursor; }
@@ -305,7 +310,7 @@ void PomkinShopDraw() {
     }
     sPomkinShopCursorX += (tx - sPomkinShopCursorX) >> 1;
     sPomkinShopCursorY += (ty - sPomkinShopCursorY) >> 1;
-    if (const u16* f = Frame(SHOP_FRAME_CURSOR); f && sPomkinShopCursorTiles)
+    if (const u16* f = MenuAnimStep(&sPomkinShopCursorAnim, Frame(SHOP_FRAME_CURSOR)); f && sPomkinShopCursorTiles)
         DrawSprite(s16(sPomkinShopCursorX >> 8), s16(sPomkinShopCursorY >> 8), f, sPomkinShopCursorTiles,
                    sPomkinShopPalette, nullptr, 0x400, 1000);
     for (s32 k = 0; k < POMKIN_PACK_SLOTS; k++) {
@@ -315,7 +320,7 @@ void PomkinShopDraw() {
         const PomkinPackMenuEntry& e = sPomkinPackMenuEntries[k];
         if (f)
             DrawSprite(s16(e.spriteX + kTierOffsets[tier][0]), s16(e.spriteY + kTierOffsets[tier][1]), f,
-                       sPomkinShopTierTiles[tier], sPomkinShopPalette, nullptr, 0x400, 1010);
+                       sPomkinShopTierTiles[tier], sPomkinShopTierPalettes[tier], nullptr, 0x400, 1010);
     }
 }
 
@@ -354,11 +359,15 @@ static void mode_ms_shop_0(s32 arg) {
     if (const void* m = Asset(ASSET_MS_SHOP_INFO_MAP, SHOP_SCREEN_MAP_BYTES)) LoadBgMap(3, m, SHOP_SCREEN_MAP_BYTES);
     sPomkinShopCursorTiles = LoadTiles(ASSET_MS_SHOP_SPRITE_TILES, 0, SHOP_CURSOR_TILE_BYTES);
     u32 offset = SHOP_CURSOR_TILE_BYTES;
+    const u8* tierPalettes = static_cast<const u8*>(Asset(ASSET_MS_SHOP_TIER_PALETTES, 32 * POMKIN_TIER_COUNT));
     for (u32 t = 0; t < POMKIN_TIER_COUNT; t++) {
         sPomkinShopTierTiles[t] = LoadTiles(ASSET_MS_SHOP_SPRITE_TILES, offset, kTierTileBytes[t]);
         offset += kTierTileBytes[t];
+        if (tierPalettes) sPomkinShopTierPalettes[t] = LoadObjPalette(tierPalettes + 32 * t, 32);
     }
     if (const void* p = Asset(ASSET_MS_SHOP_SPRITE_PALETTE, 32)) sPomkinShopPalette = LoadObjPalette(p, 32);
+    MenuAnimStart(&sPomkinShopCursorAnim, ASSET_MS_SHOP_ANIMS, SHOP_ANIM_CURSOR, ASSET_MS_SHOP_FRAMES,
+                  SHOP_FRAME_TABLE_SIZE);
     EnableBg(0);
     EnableBg(2);
     DisableBg(1);
@@ -399,6 +408,10 @@ static void mode_ms_shop_2() {
     for (GbaPtr<ObjTiles>& t : sPomkinShopTierTiles) {
         if (t) ReleaseObjTiles(t);
         t = nullptr;
+    }
+    for (GbaPtr<ObjPalette>& p : sPomkinShopTierPalettes) {
+        if (p) ReleaseObjPalette(p);
+        p = nullptr;
     }
     if (sPomkinShopPalette) ReleaseObjPalette(sPomkinShopPalette);
     if (sPomkinShopTilemap) EwramFree(sPomkinShopTilemap);

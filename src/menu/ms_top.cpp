@@ -16,6 +16,7 @@
 #include "main.h"
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
 #include "menu/stock_mes_disp.h"
@@ -63,6 +64,17 @@ enum {
     MS_TOP_FRAME_POMKIN,
     MS_TOP_FRAME_PACKS,
     MS_TOP_FRAME_SELLER,
+    MS_TOP_FRAME_TABLE_SIZE = 32,  // animations name frames up to here
+};
+
+// Animations of the scene's sprites, each in its sprite's own table.
+enum {
+    MS_TOP_ANIM_IDLE = 0,  // player character, shopkeeper
+    MS_TOP_ANIM_WALK = 1,  // shopkeeper
+    MS_TOP_ANIM_PACKS = 0,
+    MS_TOP_ANIM_SELLER_DIM = 0,
+    MS_TOP_ANIM_SELLER_LIT = 1,
+    MS_TOP_ANIM_SELLER_SALE = 2,
 };
 
 struct WarpDef {
@@ -87,6 +99,8 @@ static u8 sMsTopLeft;
 static TaskPool sMsTopTasks;
 static GbaPtr<ObjTiles> sMsTopSheet;
 static GbaPtr<ObjPalette> sMsTopPalette[2] = {};  // lit, dim
+static AnimState sMsTopArrowAnim, sMsTopPlayerAnim, sMsTopPomkinAnim;
+static AnimState sMsTopSpotAnim[2];  // pack display, selling shopkeeper
 
 MsTopState GetMsTopState() { return sMsTopState; }
 u8 GetMsTopCursor() { return sMsTopCursor; }
@@ -133,6 +147,36 @@ u8 IsMsTopSpotLit(u32 spot) { return MsTopIsLit(SpotScreenX(spot), sMsTopBg1Scro
 u8 IsMsTopPomkinLit() { return MsTopIsLit(PomkinScreenX(), sMsTopBg1ScrollX, 28, 126); }
 
 static ObjPalette* SpritePalette(bool lit) { return sMsTopPalette[lit ? 0 : 1]; }
+
+// ---- Animations ----
+
+static void StartAnim(AnimState* anim, AssetId table, u16 id) {
+    MenuAnimStart(anim, table, id, ASSET_MS_TOP_FRAMES, MS_TOP_FRAME_TABLE_SIZE);
+}
+
+void SetMsTopWarpAnim(u8 cursor) {
+    StartAnim(&sMsTopArrowAnim, ASSET_MS_TOP_ARROW_ANIMS, sWarpDefs[cursor & 1].arrowAnim);
+}
+
+// The selling shopkeeper stands lit or dim; once a sale has started it keeps that animation.
+void UpdateMsTopWarpGfx() {
+    AnimState* seller = &sMsTopSpotAnim[1];
+    if (AnimGetId(seller) == MS_TOP_ANIM_SELLER_SALE) return;
+    MenuAnimChange(seller, IsMsTopSpotLit(1) ? MS_TOP_ANIM_SELLER_LIT : MS_TOP_ANIM_SELLER_DIM,
+                   MS_TOP_FRAME_TABLE_SIZE);
+}
+
+static void StartSpotAnims() {
+    StartAnim(&sMsTopSpotAnim[0], ASSET_MS_TOP_PACK_ANIMS, MS_TOP_ANIM_PACKS);
+    StartAnim(&sMsTopSpotAnim[1], ASSET_MS_TOP_SELLER_ANIMS,
+              IsMsTopSpotLit(1) ? MS_TOP_ANIM_SELLER_LIT : MS_TOP_ANIM_SELLER_DIM);
+}
+
+u16 GetMsTopAnimId(MsTopSprite sprite) {
+    static const AnimState* const kAnims[] = {&sMsTopArrowAnim, &sMsTopPlayerAnim, &sMsTopPomkinAnim,
+                                              &sMsTopSpotAnim[0], &sMsTopSpotAnim[1]};
+    return AnimGetId(kAnims[sprite]);
+}
 
 // ---- Messages ----
 
@@ -183,12 +227,14 @@ static void StartScroll(u8 cursor, s16 dir) {
     sMsTopScrollDir = dir;
     sMsTopPomkinWalkDir = dir;
     sMsTopScrollSteps = s16(SCROLL_STEPS - sMsTopScrollSteps);
+    StartAnim(&sMsTopPomkinAnim, ASSET_MS_TOP_POMKIN_ANIMS, MS_TOP_ANIM_WALK);
 }
 
 void MsTopHandleInput() {
     u16 trg = GetKeysPressed();
     u8 before = sMsTopCursor;
     if (trg & A_BUTTON) {
+        if (sMsTopCursor == 1) MenuAnimChange(&sMsTopSpotAnim[1], MS_TOP_ANIM_SELLER_SALE, MS_TOP_FRAME_TABLE_SIZE);
         sMsTopNextMode = sWarpDefs[sMsTopCursor].mode;
         m4aSongNumStart(SONG_OPEN);
         FadeStartOut(FADE_MODE_BLACK, 16);
@@ -219,6 +265,7 @@ void MsTopHandleInput() {
     if (sMsTopCursor != before) {
         CloseMessageWindow();
         QueueOptionMessage();
+        SetMsTopWarpAnim(sMsTopCursor);
         m4aSongNumStart(SONG_MOVE);
         MenuTrace("top cursor %u steps %d", unsigned(sMsTopCursor), int(sMsTopScrollSteps));
     }
@@ -332,6 +379,7 @@ static void StepState() {
 
 static void StepScroll() {
     if (sMsTopScrollDir == MS_TOP_DIR_NONE) return;
+    UpdateMsTopWarpGfx();
     bool right = sMsTopScrollDir == MS_TOP_DIR_RIGHT;
     ApproachValue(&sMsTopBg1ScrollX, right ? SELL_BG1_SCROLL : 0, sMsTopScrollSteps);
     ApproachValue(&sMsTopBg0ScrollX, right ? SELL_BG0_SCROLL : 0, sMsTopScrollSteps);
@@ -348,21 +396,31 @@ static void StepWalk() {
         if (sMsTopPomkinX > POMKIN_WALK_END) {
             sMsTopPomkinX = POMKIN_SELL_X;
             sMsTopPomkinWalkDir = MS_TOP_DIR_NONE;
+            StartAnim(&sMsTopPomkinAnim, ASSET_MS_TOP_POMKIN_ANIMS, MS_TOP_ANIM_IDLE);
         }
     } else if (sMsTopPomkinWalkDir == MS_TOP_DIR_LEFT) {
         sMsTopPomkinX -= POMKIN_WALK_STEP;
         if (sMsTopPomkinX <= 0) {
             sMsTopPomkinX = 0;
             sMsTopPomkinWalkDir = MS_TOP_DIR_NONE;
+            StartAnim(&sMsTopPomkinAnim, ASSET_MS_TOP_POMKIN_ANIMS, MS_TOP_ANIM_IDLE);
         }
     }
 }
 
 // ---- Drawing ----
 
-static void Draw(u32 frame, s32 x, s32 y, u16 flags, u16 priority, bool lit = true) {
-    const u16* f = Frame(frame);
+static void DrawFrame(const u16* f, s32 x, s32 y, u16 flags, u16 priority, bool lit = true) {
     if (f && sMsTopSheet) DrawSprite(s16(x), s16(y), f, sMsTopSheet, SpritePalette(lit), nullptr, flags, priority);
+}
+
+static void Draw(u32 frame, s32 x, s32 y, u16 flags, u16 priority, bool lit = true) {
+    DrawFrame(Frame(frame), x, y, flags, priority, lit);
+}
+
+// An animated sprite: its animation's frame, advanced once a display frame, or its still frame.
+static void DrawAnimated(AnimState* anim, u32 still, s32 x, s32 y, u16 flags, u16 priority, bool lit = true) {
+    DrawFrame(MenuAnimStep(anim, Frame(still)), x, y, flags, priority, lit);
 }
 
 void MsTopDraw() {
@@ -374,14 +432,16 @@ void MsTopDraw() {
     u16 pomkinFlags = 0x800;
     if (sMsTopPomkinWalkDir == MS_TOP_DIR_RIGHT || (sMsTopPomkinWalkDir == MS_TOP_DIR_NONE && sMsTopCursor == 0))
         pomkinFlags = 0x801;
-    Draw(MS_TOP_FRAME_POMKIN, PomkinScreenX(), 66, pomkinFlags, 2100, IsMsTopPomkinLit());
+    DrawAnimated(&sMsTopPomkinAnim, MS_TOP_FRAME_POMKIN, PomkinScreenX(), 66, pomkinFlags, 2100, IsMsTopPomkinLit());
     s32 obj = sMsTopObjScrollX / 256;
-    Draw(sWarpDefs[sMsTopCursor].arrowAnim ? MS_TOP_FRAME_ARROW_LEFT : MS_TOP_FRAME_ARROW_RIGHT, 104 + obj, 48, 0,
-         2000);
-    Draw(MS_TOP_FRAME_PLAYER, 136 + obj, 80, u16(0x800 | sWarpDefs[sMsTopCursor].playerFlags), 2000);
+    DrawAnimated(&sMsTopArrowAnim,
+                 sWarpDefs[sMsTopCursor].arrowAnim ? MS_TOP_FRAME_ARROW_LEFT : MS_TOP_FRAME_ARROW_RIGHT, 104 + obj, 48,
+                 0, 2000);
+    DrawAnimated(&sMsTopPlayerAnim, MS_TOP_FRAME_PLAYER, 136 + obj, 80,
+                 u16(0x800 | sWarpDefs[sMsTopCursor].playerFlags), 2000);
     Draw(MS_TOP_FRAME_SHADOW, 136 + obj, 80, 0, 2001);
-    Draw(MS_TOP_FRAME_PACKS, SpotScreenX(0), 64, 0, 2000, IsMsTopSpotLit(0));
-    Draw(MS_TOP_FRAME_SELLER, SpotScreenX(1), 84, 0, 2000, IsMsTopSpotLit(1));
+    DrawAnimated(&sMsTopSpotAnim[0], MS_TOP_FRAME_PACKS, SpotScreenX(0), 64, 0, 2000, IsMsTopSpotLit(0));
+    DrawAnimated(&sMsTopSpotAnim[1], MS_TOP_FRAME_SELLER, SpotScreenX(1), 84, 0, 2000, IsMsTopSpotLit(1));
     if (sMsTopState == MS_TOP_STATE_FREE_PACK) DrawPomkinPackOpening();
     TaskPoolDraw(&sMsTopTasks);
     SetBgScroll(0, sMsTopBg0ScrollX / 256, 0);
@@ -441,6 +501,10 @@ static void mode_ms_top_0(s32 arg) {
     u32 pals = AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES);
     for (u32 i = 0; i < 2; i++)
         if (IsRomAddress(pals + 32 * i, 32)) sMsTopPalette[i] = LoadObjPalette(GBA_PTR(const void, pals + 32 * i), 32);
+    StartAnim(&sMsTopPlayerAnim, ASSET_MS_TOP_PLAYER_ANIMS, MS_TOP_ANIM_IDLE);
+    StartAnim(&sMsTopPomkinAnim, ASSET_MS_TOP_POMKIN_ANIMS, MS_TOP_ANIM_IDLE);
+    SetMsTopWarpAnim(sMsTopCursor);
+    StartSpotAnims();
     TaskPoolInit(&sMsTopTasks, 1);
     for (s32 bg = 0; bg < 3; bg++) EnableBg(bg);
     DisableBg(3);

@@ -49,3 +49,17 @@ s32 GetMsTopBg0ScrollX();
 s32 GetMsTopBg1ScrollX();
 s32 GetMsTopPomkinX();
 u8 IsMsTopBarVisible();
+
+// Restarts the arrow's animation with the option's animation (1 packs, 0 selling).
+void SetMsTopWarpAnim(u8 cursor);
+// Chooses the selling shopkeeper's lit or dim animation by the spotlight rule.
+void UpdateMsTopWarpGfx();
+enum MsTopSprite : u8 {
+    MS_TOP_SPRITE_ARROW,
+    MS_TOP_SPRITE_PLAYER,
+    MS_TOP_SPRITE_POMKIN,
+    MS_TOP_SPRITE_PACKS,
+    MS_TOP_SPRITE_SELLER
+};
+// The animation a sprite runs, for tests.
+u16 GetMsTopAnimId(MsTopSprite sprite);

@@ -19,6 +19,7 @@
 #include "main.h"
 #include "player_progression.h"
 #include "map/fld_scene.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
 #include "menu/stock_mes_disp.h"
@@ -72,7 +73,11 @@ enum StatusFrame {
     STATUS_FRAME_TAB_SECOND = 15,
     STATUS_FRAME_KELDAN = 16,
     STATUS_FRAME_DORRAN = 17,
+    STATUS_FRAME_TABLE_SIZE = 32,  // animations name frames up to here
 };
+
+// Animations of the screen's animation table.
+enum StatusAnim : u16 { STATUS_ANIM_CURSOR, STATUS_ANIM_ROW_BAR, STATUS_ANIM_KELDAN, STATUS_ANIM_DORRAN };
 
 static constexpr u16 kStockIndices[STATUS_ITEM_NONE + 1] = {
     50, 46, 51, 52, 6,  5,  47, 48, 49, 0,  7,  1,  8,  2,  9,  3,  10, 11, 12, 4,  13, 44, 45,    61, 62,
@@ -110,9 +115,16 @@ static const u16* Frame(u32 index) {
     return IsRomAddress(f, 2, 2) ? GBA_PTR(const u16, f) : nullptr;
 }
 
-static void DrawPart(s16 x, s16 y, u32 frame, u16 priority, u16 flags = 0) {
-    const u16* f = Frame(frame);
+static void DrawFrame(s16 x, s16 y, const u16* f, u16 priority, u16 flags = 0) {
     if (f && sStatusSheet) DrawSpriteSharedTiles(x, y, f, sStatusSheet, sStatusPalette, nullptr, flags, priority);
+}
+
+static void DrawPart(s16 x, s16 y, u32 frame, u16 priority, u16 flags = 0) {
+    DrawFrame(x, y, Frame(frame), priority, flags);
+}
+
+static void StartAnim(AnimState* anim, u16 id) {
+    MenuAnimStart(anim, ASSET_STATUS_ANIMS, id, ASSET_STATUS_FRAMES, STATUS_FRAME_TABLE_SIZE);
 }
 
 void SetStatusReturnToMenu(u8 flag) { sStatusReturnToMenu = flag; }
@@ -454,6 +466,7 @@ struct CursorWork {
     GbaPtr<s16> cursor;
     GbaPtr<u32> tab;
     s32 x, y;
+    AnimState anim, barAnim;
 };
 
 static void CursorTarget(const CursorWork* c, s32* x, s32* y) {
@@ -472,6 +485,8 @@ static void CursorInit(void* work, const void* arg) {
     c->cursor = &w->cursor;
     c->tab = &w->tab;
     CursorTarget(c, &c->x, &c->y);
+    StartAnim(&c->anim, STATUS_ANIM_CURSOR);
+    StartAnim(&c->barAnim, STATUS_ANIM_ROW_BAR);
 }
 
 static u8 CursorUpdate(void* work, Task*) {
@@ -480,6 +495,8 @@ static u8 CursorUpdate(void* work, Task*) {
     CursorTarget(c, &x, &y);
     ApproachValueHalf(&c->x, x);
     ApproachValueHalf(&c->y, y);
+    MenuAnimStep(&c->anim, nullptr);
+    MenuAnimStep(&c->barAnim, nullptr);
     return 1;
 }
 
@@ -488,8 +505,8 @@ static void CursorDraw(void* work) {
     if (FadeIsActive()) return;
     if (IsDorran() && !StatusTabHasItems(0)) return;
     s16 x = s16(c->x >> 8), y = s16(c->y >> 8);
-    DrawPart(x, s16(y - 16), STATUS_FRAME_CURSOR, 0);
-    if (*c->cursor >= 0) DrawPart(1, s16(y + 3), STATUS_FRAME_ROW_BAR, 1);
+    DrawFrame(x, s16(y - 16), MenuAnimFrame(&c->anim, Frame(STATUS_FRAME_CURSOR)), 0);
+    if (*c->cursor >= 0) DrawFrame(1, s16(y + 3), MenuAnimFrame(&c->barAnim, Frame(STATUS_FRAME_ROW_BAR)), 1);
 }
 
 static const TaskDesc sTaskDescStatusCursor = {"Task_StatusCursor", CursorInit, CursorUpdate,
@@ -503,14 +520,29 @@ static void ScrollcursorDraw(void*) {
 static const TaskDesc sTaskDescStatusScrollcursor = {"Task_StatusScrollcursor", nullptr, nullptr,
                                                      ScrollcursorDraw,          nullptr, 0};
 
-static void KeldanDraw(void*) {
-    if (IsDorran())
-        DrawPart(160, 65, STATUS_FRAME_DORRAN, 12);
-    else
-        DrawPart(140, 56, STATUS_FRAME_KELDAN, 12);
+struct KeldanWork {
+    AnimState anim;  // the character's idle
+};
+
+static void KeldanInit(void* work, const void*) {
+    StartAnim(&static_cast<KeldanWork*>(work)->anim, IsDorran() ? STATUS_ANIM_DORRAN : STATUS_ANIM_KELDAN);
 }
 
-static const TaskDesc sTaskDescStatusKeldan = {"Task_StatusKeldan", nullptr, nullptr, KeldanDraw, nullptr, 0};
+static u8 KeldanUpdate(void* work, Task*) {
+    MenuAnimStep(&static_cast<KeldanWork*>(work)->anim, nullptr);
+    return 1;
+}
+
+static void KeldanDraw(void* work) {
+    const AnimState* anim = &static_cast<KeldanWork*>(work)->anim;
+    if (IsDorran())
+        DrawFrame(160, 65, MenuAnimFrame(anim, Frame(STATUS_FRAME_DORRAN)), 12);
+    else
+        DrawFrame(140, 56, MenuAnimFrame(anim, Frame(STATUS_FRAME_KELDAN)), 12);
+}
+
+static const TaskDesc sTaskDescStatusKeldan = {"Task_StatusKeldan", KeldanInit, KeldanUpdate,
+                                               KeldanDraw,          nullptr,    sizeof(KeldanWork)};
 
 struct FriendWork {
     GbaPtr<ObjTiles> tiles[STATUS_FRIEND_MAX];

@@ -258,13 +258,13 @@ void WorldInspectDraw() {
     const u16 flags = u16(0x400 | (sWorldInspectDetailOpen ? 4 : 0));
     const WorldinspectNav& c = Nav(sWorldInspectCursor);
     if (sWorldInspectState == WORLD_INSPECT_STATE_SELECT) {
-        WorldTowerDrawPart(s16(8 * c.x + 22), s16(8 * c.y + 12), WORLD_TOWER_FRAME_HIGHLIGHT, flags, 2013);
+        WorldTowerDrawAnimated(s16(8 * c.x + 22), s16(8 * c.y + 12), WORLD_TOWER_ANIM_HIGHLIGHT, flags, 2013);
         s32 tx, ty;
         SetCursorTarget(&tx, &ty);
         ApproachValueHalf(&sWorldInspectCursorX, tx);
         ApproachValueHalf(&sWorldInspectCursorY, ty);
-        WorldTowerDrawPart(s16(sWorldInspectCursorX >> 8), s16(sWorldInspectCursorY >> 8), WORLD_TOWER_FRAME_ARROW,
-                           flags, 2000);
+        WorldTowerDrawAnimated(s16(sWorldInspectCursorX >> 8), s16(sWorldInspectCursorY >> 8), WORLD_TOWER_ANIM_ARROW,
+                               flags, 2000);
     }
     for (s16 p = 0; p < WORLD_INSPECT_POSITIONS; p++)
         DrawIcon(sWorldInspectIcons[p], s16(8 * Nav(p).x + 16), s16(8 * Nav(p).y + 16), flags, u16(2001 + p));

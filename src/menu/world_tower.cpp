@@ -8,6 +8,7 @@
 #include "engine_math.h"
 #include "game_state.h"
 #include "gba/io_reg.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_assets.h"
 #include "pallet.h"
 #include "sprite.h"
@@ -106,6 +107,8 @@ void WorldWarpCopyTilemapRect(s16 w, s16 h, const u16* src, s16 sx, s16 sy, u16*
 
 static ObjTiles* sWorldTowerSheet;
 static ObjPalette* sWorldTowerPalette;
+static AnimState sWorldTowerAnims[WORLD_TOWER_ANIM_COUNT];
+static_assert(int(WORLD_TOWER_ANIM_MARKER) == int(WORLD_TOWER_FRAME_MARKER), "still frames in animation order");
 
 bool WorldTowerSecondStory() { return (gGameState.flags & GAME_FLAG_DORRAN) != 0; }
 
@@ -149,6 +152,9 @@ void WorldTowerLoadSheet() {
     if (const void* s = Asset(ASSET_WORLD_TOWER_SPRITE_TILES, 0, SHEET_BYTES))
         sWorldTowerSheet = LoadObjTiles(s, SHEET_BYTES);
     if (const void* p = Asset(ASSET_WORLD_TOWER_SPRITE_PALETTE, 0, 32)) sWorldTowerPalette = LoadObjPalette(p, 32);
+    for (u16 a = 0; a < WORLD_TOWER_ANIM_COUNT; a++)
+        MenuAnimStart(&sWorldTowerAnims[a], ASSET_WORLD_TOWER_ANIMS, a, ASSET_WORLD_TOWER_FRAMES,
+                      WORLD_TOWER_FRAME_TABLE_SIZE);
 }
 
 void WorldTowerReleaseSheet() { ReleaseObjGfx(&sWorldTowerSheet, &sWorldTowerPalette); }
@@ -159,6 +165,13 @@ void WorldTowerDrawPart(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
     if (frame >= WORLD_TOWER_FRAME_INSPECT_TITLE)
         DrawMenuHeader(x, y, f, sWorldTowerSheet, sWorldTowerPalette, nullptr, flags, priority);
     else
+        DrawSpriteSharedTiles(x, y, f, sWorldTowerSheet, sWorldTowerPalette, nullptr, flags, priority);
+}
+
+void WorldTowerDrawAnimated(s16 x, s16 y, WorldTowerAnim anim, u16 flags, u16 priority) {
+    // The parts' still frames come first in the frame table, in the order of the animations.
+    const u16* f = MenuAnimStep(&sWorldTowerAnims[anim], WorldTowerFrameAt(anim));
+    if (f && sWorldTowerSheet)
         DrawSpriteSharedTiles(x, y, f, sWorldTowerSheet, sWorldTowerPalette, nullptr, flags, priority);
 }
 

@@ -124,6 +124,15 @@ enum WorldTowerFrame : u8 {
     WORLD_TOWER_FRAME_INSPECT_TITLE,                                     // + language
     WORLD_TOWER_FRAME_WARP_TITLE = WORLD_TOWER_FRAME_INSPECT_TITLE + 5,  // + language
     WORLD_TOWER_FRAME_COUNT = WORLD_TOWER_FRAME_WARP_TITLE + 5,
+    WORLD_TOWER_FRAME_TABLE_SIZE = 32,  // animations name frames up to here
+};
+
+// Animations of the tower's animation table, one per animated part.
+enum WorldTowerAnim : u8 {
+    WORLD_TOWER_ANIM_HIGHLIGHT,
+    WORLD_TOWER_ANIM_ARROW,
+    WORLD_TOWER_ANIM_MARKER,
+    WORLD_TOWER_ANIM_COUNT
 };
 
 struct WorldIcon {
@@ -147,6 +156,9 @@ void WorldTowerLoadBackgrounds();
 void WorldTowerLoadSheet();
 void WorldTowerReleaseSheet();
 void WorldTowerDrawPart(s16 x, s16 y, u32 frame, u16 flags, u16 priority);
+// Draws an animated part (its still frame without the animation table) and
+// advances its animation by one frame.
+void WorldTowerDrawAnimated(s16 x, s16 y, WorldTowerAnim anim, u16 flags, u16 priority);
 void WorldIconLoad(WorldIcon* icon, s16 world);
 void WorldIconRelease(WorldIcon* icon);
 // Base map, boxes where `holds`, connectors between floor boxes j and j + 1

@@ -140,11 +140,11 @@ void WorldWarpDraw() {
     if (sWorldWarpState != WORLD_WARP_STATE_SELECT) WorldTowerDrawBars(&sWorldWarpSlide, 128);
     const WarpIcon& c = sWarpIcons[sWorldWarpCursor];
     if (sWorldWarpState == WORLD_WARP_STATE_SELECT) {
-        WorldTowerDrawPart(s16(8 * c.x + 22), s16(8 * c.y + 12), WORLD_TOWER_FRAME_HIGHLIGHT, 0x800, 2200);
+        WorldTowerDrawAnimated(s16(8 * c.x + 22), s16(8 * c.y + 12), WORLD_TOWER_ANIM_HIGHLIGHT, 0x800, 2200);
         ApproachValueHalf(&sWorldWarpCursorX, (8 * c.x + 32) << 8);
         ApproachValueHalf(&sWorldWarpCursorY, (8 * c.y - 6) << 8);
-        WorldTowerDrawPart(s16(sWorldWarpCursorX >> 8), s16(sWorldWarpCursorY >> 8), WORLD_TOWER_FRAME_ARROW, 0x800,
-                           2000);
+        WorldTowerDrawAnimated(s16(sWorldWarpCursorX >> 8), s16(sWorldWarpCursorY >> 8), WORLD_TOWER_ANIM_ARROW, 0x800,
+                               2000);
     }
     for (s16 f = 0; f < WORLD_WARP_FLOORS; f++)
         DrawIcon(sWorldWarpIcons[f], s16(8 * sWarpIcons[f].x + 16), s16(8 * sWarpIcons[f].y + 16), 0x800,
@@ -152,7 +152,7 @@ void WorldWarpDraw() {
     DrawIcon(sWorldWarpIcons[sWorldWarpCurrent], 102, 16, 0x800, 2000);
     if (sWorldWarpCurrentNameCount)
         DrawTextSlots(120, 12, sWorldWarpCurrentName, sWorldWarpTextPalette, 1000, sWorldWarpCurrentNameCount);
-    WorldTowerDrawPart(176, 26, WORLD_TOWER_FRAME_MARKER, 0x800, 2000);
+    WorldTowerDrawAnimated(176, 26, WORLD_TOWER_ANIM_MARKER, 0x800, 2000);
     DrawIcon(sWorldWarpIcons[sWorldWarpCursor], 102, 48, 0x800, 2000);
     if (sWorldWarpSelectedNameCount)
         DrawTextSlots(120, 44, sWorldWarpSelectedName, sWorldWarpTextPalette, 1000, sWorldWarpSelectedNameCount);

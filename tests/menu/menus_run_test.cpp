@@ -10,6 +10,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "menu_anim_cart.h"
 #include "menus2_cart.h"
 #include "shot_checks.h"
 
@@ -23,6 +24,17 @@ struct MenusRun : FieldRun {
     void ExpectPicture(int frame, const std::vector<Menus2Palette>& art) {
         ExpectMenus2ScreenShows(ReadShot(dir.path, frame), art, "shot " + std::to_string(frame));
     }
+    // Each part's box of the game picture changes between shot `frame` and the
+    // shot one animation step later (menu_anim_cart.h): the part animates.
+    void ExpectAnimated(int frame, const std::vector<std::pair<const char*, PixelBox>>& parts) {
+        const Shot a = ReadShot(dir.path, frame), b = ReadShot(dir.path, frame + kMenuAnimStep);
+        ASSERT_GT(a.w, 0) << "shot " << frame;
+        for (const auto& [what, box] : parts)
+            EXPECT_GT(PictureChanges(a, b, box), 0) << what << " still from frame " << frame << " in " << Describe(box);
+    }
+    static std::string AnimShots(int frame) {
+        return std::to_string(frame) + "," + std::to_string(frame + kMenuAnimStep);
+    }
     // The world tower's floor boxes (world_cart.h) in shot `frame`, bare.
     long TowerBoxes(int frame) {
         const Shot s = ReadShot(dir.path, frame);
@@ -34,7 +46,7 @@ struct MenusRun : FieldRun {
 TEST_F(MenusRun, StatusScreenAfterStatusNew) {
     // Down, help open, down (the help follows), tab 1, R, B closes the help, B leaves.
     ChildResult r = Go("10:room:10101,100:statusnew:1,110:mode_status",
-                       "170:DOWN,180:A,190:DOWN,200:RIGHT,210:R,220:B,230:B,", "200", 300);
+                       "170:DOWN,180:A,190:DOWN,200:RIGHT,210:R,220:B,230:B,", AnimShots(160) + ",200", 300);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode"});
@@ -46,6 +58,8 @@ TEST_F(MenusRun, StatusScreenAfterStatusNew) {
               "trace: menus: status help item 0 index 50 page 0", "trace: menus: status help close",
               "trace: menus: status bar titleout", "trace: menus: status leave return 1", "mode: Mode_MapFld arg 0"});
     ExpectPicture(200, {kStatusBgPalette, kStatusSpritePalette});
+    // Before the first key: the cursor on row 0 (right of the names' column) and the character.
+    ExpectAnimated(160, {{"cursor", {17, 4, 40, 20}}, {"character", {124, 40, 156, 72}}});
 }
 
 TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
@@ -56,7 +70,8 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
     std::string keys;
     for (int f = 160; f <= 570; f += 10) keys += std::to_string(f) + ":A,";
     keys += "620:RIGHT,630:A,640:B,720:RIGHT,760:A,820:A,830:A,840:A,860:B,880:B,980:B,";
-    ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "400,610,700,835", 1080);
+    ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "400," + AnimShots(610) + "," + AnimShots(700) + ",835",
+                       1080);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode"});
@@ -91,6 +106,16 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
     ExpectPicture(610, {kShopBgPalette, kShopSpritePalette});
     ExpectPicture(700, {kTopBgPalette, kTopSpritePalette, kTopSpritePalette2});
     ExpectPicture(835, {kChargeBgPalette, kChargeSpritePalette, kChargeCategoryPalettes, kCategoryBgPalettes});
+    // The shop's cursor on the first row, and the floor's tier-0 packs in their tier's palette.
+    ExpectAnimated(610, {{"shop cursor", {0, 0, 20, 24}}});
+    EXPECT_GE(Menus2ArtPixels(ReadShot(dir.path, 610), kWholeShot, {{kShopTierPalettes.base, 1}}), 32 * 32)
+        << "tier-0 packs";
+    // Back at the top on the packs side: every scene sprite moves on, clear of the others and the message window.
+    ExpectAnimated(700, {{"arrow", {88, 32, 120, 64}},
+                         {"player", {120, 64, 152, 88}},
+                         {"shopkeeper", {32, 50, 48, 82}},
+                         {"packs", {64, 48, 80, 80}},
+                         {"seller", {176, 68, 208, 100}}});
 }
 
 TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
@@ -134,7 +159,7 @@ TEST_F(MenusRun, ViewersFromTheDeveloperMenu) {
 TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
     // Right to floor 2, A opens its panel, B closes it, up to the box of world 2, B leaves; START from a second run.
     ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:RIGHT,180:A,210:B,220:UP,230:B,",
-                       "170,200", 320);
+                       AnimShots(160) + ",170,200", 320);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldinspect: "});
@@ -153,6 +178,8 @@ TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
     // The tower's floor boxes, then the panel laid over them and dimming them all.
     EXPECT_GE(TowerBoxes(170), 32 * 32) << "the tower";
     EXPECT_EQ(TowerBoxes(200), 0) << "the panel over the tower";
+    // On floor 3's box: the arrow above it, and the highlight's edge beside its icon.
+    ExpectAnimated(160, {{"arrow", {24, 90, 56, 122}}, {"highlight", {40, 122, 46, 140}}});
 
     ChildResult s = Go("10:room:10103,100:worldfloors:3,110:mode_worldinspect", "170:START,", "", 240);
     ExpectCleanExit(s);
@@ -164,7 +191,8 @@ TEST_F(MenusRun, WorldInspectPanelThenBackToThePauseMenu) {
 
 TEST_F(MenusRun, WorldWarpToALowerFloor) {
     // Floors 0-3 reached on floor 3: right twice to floor 1, A warps there.
-    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldwarp", "170:RIGHT,180:RIGHT,200:A,", "190", 300);
+    ChildResult r = Go("10:room:10103,100:worldfloors:3,110:mode_worldwarp", "170:RIGHT,180:RIGHT,200:A,",
+                       AnimShots(160) + ",190", 300);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"harness: no mode", "refused", "worldwarp: "});
@@ -177,6 +205,8 @@ TEST_F(MenusRun, WorldWarpToALowerFloor) {
                         "trace: menus: worldwarp state exit", "trace: menus: worldwarp WarpToFloor 1", "mode: "});
     EXPECT_NE(log.find("-1,-1,-1,-1,-1,-1,-1,-1,-1"), std::string::npos) << "floors 4-12 not reached";
     EXPECT_GE(TowerBoxes(190), 32 * 32) << "the tower";
+    ExpectAnimated(160,
+                   {{"arrow", {24, 106, 56, 138}}, {"highlight", {40, 138, 46, 156}}, {"marker", {160, 10, 192, 42}}});
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "menu/stock_mes_disp.h"
 #include "menu/ms_shop.h"
 #include "player_progression.h"
+#include "gba/memory.h"
+#include "menus2_cart.h"
 #include "random_draws.h"
 
 namespace {
@@ -279,6 +281,57 @@ TEST_F(ShopTest, BrowseStartsSixtyFramesAfterTheLastRise) {
     std::vector<u32> at = OpenToBrowse();
     EXPECT_EQ(*std::max_element(at.begin(), at.begin() + 5), at[4]) << "card 4 is shown last";
     EXPECT_EQ(at[5] - at[4], 60u);
+}
+
+// The shop's sprites as the OAM shows them, on a cartridge with the shop's art.
+struct ShopArtTest : ShopTest {
+    SyntheticCart cart;
+    void SetUp() override {
+        ShopTest::SetUp();
+        PutMenus2Art(cart);
+        cart.LoadIntoRom();
+    }
+    struct Piece {
+        u8 bank, shape, size;
+    };
+    static std::vector<Piece> Shown() {
+        std::vector<Piece> pieces;
+        for (u32 i = 0; i < 128; i++) {
+            const u16* o = GBA_PTR(const u16, OAM_START + 8u * i);
+            if ((o[0] & 0x300) == 0x200) continue;  // hidden
+            pieces.push_back({u8(o[2] >> 12), u8(o[0] >> 14), u8(o[1] >> 14)});
+        }
+        return pieces;
+    }
+    // Whether sprite palette bank `bank` holds colours 1-15 of bank `of` of `p`.
+    static bool BankHolds(u8 bank, Menus2Palette p, int of) {
+        const u16* pal = GBA_PTR(const u16, OBJ_PLTT + 32u * bank);
+        for (int c = 1; c < 16; c++)
+            if (pal[c] != Menus2Colour(p, of, c)) return false;
+        return true;
+    }
+};
+
+TEST_F(ShopArtTest, EachTiersPackInItsOwnPaletteAndTheCursorAnimated) {
+    Enter(11, 0);  // four attack packs, tiers 0-3
+    ASSERT_EQ(GetPomkinShopState(), POMKIN_SHOP_STATE_SELECT_ROW);
+    std::vector<Piece> pieces = Shown();
+    for (int tier = 0; tier < 4; tier++) {
+        const bool shown = std::any_of(pieces.begin(), pieces.end(),
+                                       [&](const Piece& p) { return BankHolds(p.bank, kShopTierPalettes, tier); });
+        EXPECT_TRUE(shown) << "no sprite in tier " << tier << "'s palette";
+    }
+    // The cursor, in the shop's own palette, shows both of its frames (32x32 and 16x16) within two steps.
+    std::vector<int> sizes;
+    for (int f = 0; f < 2 * 8; f++) {
+        Frame();
+        for (const Piece& p : Shown())
+            if (BankHolds(p.bank, kShopSpritePalette, 0) &&
+                std::find(sizes.begin(), sizes.end(), p.size) == sizes.end())
+                sizes.push_back(p.size);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{1, 2}));
 }
 
 }  // namespace

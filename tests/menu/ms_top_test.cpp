@@ -8,6 +8,7 @@
 #include "menu/stock_mes_disp.h"
 #include "menu/ms_shop.h"
 #include "menu/ms_top.h"
+#include "menus2_cart.h"
 #include "player_progression.h"
 
 namespace {
@@ -148,6 +149,45 @@ TEST_F(MsTopTest, WaysOut) {
             EXPECT_NE(requests[0].name.find("Map"), std::string::npos) << c.what << ": " << requests[0].name;
         }
     }
+}
+
+// Which animation each sprite runs, on a cartridge with the scene's animation tables.
+struct MsTopArtTest : MsTopTest {
+    SyntheticCart cart;
+    void SetUp() override {
+        MsTopTest::SetUp();
+        PutMenus2Art(cart);
+        cart.LoadIntoRom();
+    }
+    std::vector<u16> Anims() {
+        std::vector<u16> ids;
+        for (MsTopSprite s : {MS_TOP_SPRITE_ARROW, MS_TOP_SPRITE_PLAYER, MS_TOP_SPRITE_POMKIN, MS_TOP_SPRITE_PACKS,
+                              MS_TOP_SPRITE_SELLER})
+            ids.push_back(GetMsTopAnimId(s));
+        return ids;
+    }
+};
+
+TEST_F(MsTopArtTest, ArrowWalkAndSellerFollowTheSide) {
+    using Ids = std::vector<u16>;
+    Enter(0);
+    ASSERT_TRUE(RunTo(MS_TOP_STATE_SELECT, false));
+    EXPECT_EQ(Anims(), (Ids{1, 0, 0, 0, 0})) << "packs side: the packs' arrow, all idle, the seller dim";
+    Frame(DPAD_RIGHT);
+    Frame();
+    EXPECT_EQ(Anims(), (Ids{0, 0, 1, 0, 0})) << "the selling arrow; the shopkeeper walks";
+    Run(130);
+    EXPECT_EQ(Anims(), (Ids{0, 0, 0, 0, 1})) << "arrived: idle; the seller lit";
+    Frame(DPAD_LEFT);
+    Run(130);
+    EXPECT_EQ(Anims(), (Ids{1, 0, 0, 0, 0})) << "back: the seller dim again";
+    Frame(DPAD_RIGHT);
+    Run(130);
+    Frame(A_BUTTON);
+    EXPECT_EQ(GetMsTopAnimId(MS_TOP_SPRITE_SELLER), 2) << "A on selling: the seller's sale";
+    // Back from selling: the selling side lit at once.
+    SwitchTo(&gModeMsTop, MS_TOP_ARG_RETURN);
+    EXPECT_EQ(Anims(), (Ids{0, 0, 0, 0, 1}));
 }
 
 }  // namespace

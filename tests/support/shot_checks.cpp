@@ -235,3 +235,17 @@ int HallStairLandings(const Shot& s, PixelBox b) {
         }
     return found;
 }
+
+PixelBox PictureBox(const Shot& s, PixelBox game) {
+    const int dx = (s.w - 240) / 2, dy = (s.h - 160) / 2;
+    return Clip(s, {game.x0 + dx, game.y0 + dy, game.x1 + dx, game.y1 + dy});
+}
+
+long PictureChanges(const Shot& a, const Shot& b, PixelBox game) {
+    if (a.w != b.w || a.h != b.h) return -1;
+    const PixelBox box = PictureBox(a, game);
+    long n = 0;
+    for (int y = box.y0; y < box.y1; y++)
+        for (int x = box.x0; x < box.x1; x++) n += a.at(x, y) != b.at(x, y);
+    return n;
+}

@@ -149,3 +149,9 @@ void ExpectArmourBossBattleShows(const Shot& s, const std::string& what);
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);
 // The colours found within `b` and nowhere else in the shot: a sprite's own.
 std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least = 4);
+
+// A box of the game's 240 x 160 picture in a shot that shows it centred at 1:1.
+PixelBox PictureBox(const Shot& s, PixelBox game);
+// Pixels within the picture's box `game` that differ between two shots: a
+// sprite that moves on to another frame while the scene stands still.
+long PictureChanges(const Shot& a, const Shot& b, PixelBox game);

@@ -4,12 +4,14 @@
 #include <initializer_list>
 
 #include "asset_addresses.h"
+#include "menu_anim_cart.h"
 
 namespace {
 
 constexpr uint32_t kFrames = 0x09AF0000u;  // frame records, 0x10 apart
 constexpr uint32_t kSpinAnim = 0x09AF8000u;
-uint32_t sNext;
+constexpr uint32_t kAnims = 0x09AF9000u;  // the screens' animation headers, 0x10 apart
+uint32_t sNext, sNextAnim;
 
 // A frame of one 32x32 piece at (-16, -16) showing tile `tile` on.
 uint32_t Frame(SyntheticCart& cart, int tile) {
@@ -17,6 +19,16 @@ uint32_t Frame(SyntheticCart& cart, int tile) {
     sNext += 0x10;
     cart.PutSpriteFrame(at, {{-16, -16, 0, 2, tile}});
     return at;
+}
+
+// Entry `index` of a frame table.
+void FrameAt(SyntheticCart& cart, AssetId table, uint32_t index, uint32_t frame) {
+    cart.Put32(AssetAddr(table) + 4 * index, frame);
+}
+
+void Anim(SyntheticCart& cart, AssetId table, uint32_t id, uint16_t first, uint16_t second) {
+    PutMenuAnim(cart, AssetAddr(table), id, sNextAnim, first, second);
+    sNextAnim += 0x10;
 }
 
 void Table(SyntheticCart& cart, AssetId id, uint32_t count, uint32_t frame) {
@@ -66,6 +78,13 @@ void Status(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), kStatusSpritePalette);
     for (uint32_t i = 0; i < 18; i++)
         cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    // Cursor, row bar and the two characters alternate with the next block's colour.
+    const uint16_t animated[] = {kStatusCursorFrame, kStatusRowBarFrame, kStatusKeldanFrame, kStatusDorranFrame};
+    for (uint16_t a = 0; a < 4; a++) {
+        const uint16_t still = animated[a], alt = uint16_t(kStatusAltFrames + a);
+        FrameAt(cart, ASSET_STATUS_FRAMES, alt, Frame(cart, int(16 * ((still + 1) % 8))));
+        Anim(cart, ASSET_STATUS_ANIMS, a, still, alt);
+    }
     // Name sprites: one frame over 512 bytes of the status sheet.
     uint32_t name = Frame(cart, 0);
     for (uint32_t i = 0; i < 85 * 5; i++) {
@@ -91,6 +110,13 @@ void Shop(SyntheticCart& cart) {
     Sheet(cart, ASSET_MS_SHOP_SPRITE_TILES, 3360);
     Palette(cart, AssetAddr(ASSET_MS_SHOP_SPRITE_PALETTE), kShopSpritePalette);
     for (uint32_t i = 0; i < 5; i++) cart.Put32(AssetAddr(ASSET_MS_SHOP_FRAMES) + 4 * i, Frame(cart, int(16 * i)));
+    // The cursor's tiles are fewer than a block: it alternates with a 16x16 piece.
+    const uint32_t small = sNext;
+    sNext += 0x10;
+    cart.PutSpriteFrame(small, {{-8, -8, 0, 1, 0}});
+    FrameAt(cart, ASSET_MS_SHOP_FRAMES, 5, small);
+    Anim(cart, ASSET_MS_SHOP_ANIMS, 0, 0, 5);
+    Palette(cart, AssetAddr(ASSET_MS_SHOP_TIER_PALETTES), kShopTierPalettes);
     Sheet(cart, ASSET_MS_PACK_SPIN_TILES, 7552);
     Palette(cart, AssetAddr(ASSET_MS_PACK_SPIN_PALETTES), kPackSpinPalettes);
     // The spin: nine frames of 2 display frames, so that it passes frames 3 and 8.
@@ -125,6 +151,28 @@ void Top(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_MS_TOP_SPRITE_PALETTES) + 32, kTopSpritePalette2);
     for (uint32_t i = 0; i < 14; i++)
         cart.Put32(AssetAddr(ASSET_MS_TOP_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 16))));
+    // The player's shadow, drawn in front of him, only at his feet: a 32x8 strip.
+    const uint32_t shadow = sNext;
+    sNext += 0x10;
+    cart.PutSpriteFrame(shadow, {{-16, 8, 1, 1, 160}});
+    FrameAt(cart, ASSET_MS_TOP_FRAMES, 10, shadow);
+    // Each animation alternates its still frame with one of a later block, a block per animation.
+    struct TopAnim {
+        AssetId table;
+        uint32_t id;
+        uint16_t still, blocksOn;
+    } const anims[] = {
+        {ASSET_MS_TOP_ARROW_ANIMS, 0, 8, 1},   {ASSET_MS_TOP_ARROW_ANIMS, 1, 7, 1},
+        {ASSET_MS_TOP_PLAYER_ANIMS, 0, 9, 1},  {ASSET_MS_TOP_POMKIN_ANIMS, 0, 11, 1},
+        {ASSET_MS_TOP_POMKIN_ANIMS, 1, 11, 2}, {ASSET_MS_TOP_PACK_ANIMS, 0, 12, 1},
+        {ASSET_MS_TOP_SELLER_ANIMS, 0, 13, 1}, {ASSET_MS_TOP_SELLER_ANIMS, 1, 13, 2},
+        {ASSET_MS_TOP_SELLER_ANIMS, 2, 13, 3},
+    };
+    uint16_t alt = kTopAltFrames;
+    for (const TopAnim& a : anims) {
+        FrameAt(cart, ASSET_MS_TOP_FRAMES, alt, Frame(cart, int(16 * ((a.still + a.blocksOn) % 16))));
+        Anim(cart, a.table, a.id, a.still, alt++);
+    }
 }
 
 void Viewers(SyntheticCart& cart) {
@@ -193,6 +241,7 @@ void Charge(SyntheticCart& cart) {
 
 void PutMenus2Art(SyntheticCart& cart) {
     sNext = kFrames;
+    sNextAnim = kAnims;
     Status(cart);
     Shop(cart);
     Top(cart);

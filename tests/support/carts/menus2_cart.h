@@ -27,5 +27,18 @@ constexpr Menus2Palette kMapInspectPalettes{0x0C21, 11}, kMapInspectSpritePalett
 constexpr Menus2Palette kMapInspectCategoryPalettes{0x3800, 4};
 constexpr Menus2Palette kChargeBgPalette{0x1CA5, 13}, kChargeSpritePalette{0x2C00, 1};
 constexpr Menus2Palette kChargeCategoryPalettes{0x3C00, 4};
+// The card-pack shop's tier 0-3 packs, one bank each.
+constexpr Menus2Palette kShopTierPalettes{0x0010, 4};
+// Frame-table entries: the status screen's animated parts and the first of
+// their second frames (menu_anim_cart.h), and the first second frame of the
+// shop top menu's animations.
+enum : uint16_t {
+    kStatusCursorFrame = 0,
+    kStatusRowBarFrame = 1,
+    kStatusKeldanFrame = 16,
+    kStatusDorranFrame = 17,
+    kStatusAltFrames = 18,
+    kTopAltFrames = 14,
+};
 // The map-card inspect and selling screens' category backgrounds.
 constexpr Menus2Palette kCategoryBgPalettes{0x1084, 4};

@@ -4,6 +4,7 @@
 
 #include "asset_addresses.h"
 #include "box_art.h"
+#include "menu_anim_cart.h"
 
 namespace {
 
@@ -88,4 +89,10 @@ void PutWorldTowerArt(SyntheticCart& cart) {
         cart.Put16(AssetAddr(ASSET_WORLD_TOWER_SPRITE_PALETTE) + 2 * c, uint16_t(0x2000 + 0x0421 * c));
     for (uint32_t i = 0; i < 15; i++)
         cart.Put32(AssetAddr(ASSET_WORLD_TOWER_FRAMES) + 4 * i, Frame(cart, kFrames + 0x10 * i, int(16 * (i % 8))));
+    // Highlight, arrow and marker alternate with the next block's colour.
+    for (uint16_t a = 0; a < 3; a++) {
+        const uint16_t alt = uint16_t(15 + a);
+        cart.Put32(AssetAddr(ASSET_WORLD_TOWER_FRAMES) + 4 * alt, Frame(cart, kFrames + 0x10 * alt, int(16 * (a + 1))));
+        PutMenuAnim(cart, AssetAddr(ASSET_WORLD_TOWER_ANIMS), a, kFrames + 0x800 + 0x10 * a, a, alt);
+    }
 }
