@@ -15,8 +15,9 @@
 #include "menu/stock_mes_disp.h"
 #include "menu/ms_shop.h"
 #include "player_progression.h"
-#include "gba/memory.h"
+#include "menu_anim_cart.h"
 #include "menus2_cart.h"
+#include "oam_view.h"
 #include "random_draws.h"
 
 namespace {
@@ -291,43 +292,30 @@ struct ShopArtTest : ShopTest {
         PutMenus2Art(cart);
         cart.LoadIntoRom();
     }
-    struct Piece {
-        u8 bank, shape, size;
-    };
-    static std::vector<Piece> Shown() {
-        std::vector<Piece> pieces;
-        for (u32 i = 0; i < 128; i++) {
-            const u16* o = GBA_PTR(const u16, OAM_START + 8u * i);
-            if ((o[0] & 0x300) == 0x200) continue;  // hidden
-            pieces.push_back({u8(o[2] >> 12), u8(o[0] >> 14), u8(o[1] >> 14)});
-        }
-        return pieces;
-    }
-    // Whether sprite palette bank `bank` holds colours 1-15 of bank `of` of `p`.
-    static bool BankHolds(u8 bank, Menus2Palette p, int of) {
-        const u16* pal = GBA_PTR(const u16, OBJ_PLTT + 32u * bank);
-        for (int c = 1; c < 16; c++)
-            if (pal[c] != Menus2Colour(p, of, c)) return false;
-        return true;
+    static std::vector<u16> Colours(Menus2Palette p, int bank) {
+        std::vector<u16> c;
+        for (int i = 1; i < 16; i++) c.push_back(Menus2Colour(p, bank, i));
+        return c;
     }
 };
 
 TEST_F(ShopArtTest, EachTiersPackInItsOwnPaletteAndTheCursorAnimated) {
     Enter(11, 0);  // four attack packs, tiers 0-3
     ASSERT_EQ(GetPomkinShopState(), POMKIN_SHOP_STATE_SELECT_ROW);
-    std::vector<Piece> pieces = Shown();
+    const std::vector<OamPiece> pieces = ShownOamPieces();
     for (int tier = 0; tier < 4; tier++) {
+        const std::vector<u16> colours = Colours(kShopTierPalettes, tier);
         const bool shown = std::any_of(pieces.begin(), pieces.end(),
-                                       [&](const Piece& p) { return BankHolds(p.bank, kShopTierPalettes, tier); });
+                                       [&](const OamPiece& p) { return ObjBankHolds(p.bank, colours); });
         EXPECT_TRUE(shown) << "no sprite in tier " << tier << "'s palette";
     }
     // The cursor, in the shop's own palette, shows both of its frames (32x32 and 16x16) within two steps.
+    const std::vector<u16> cursor = Colours(kShopSpritePalette, 0);
     std::vector<int> sizes;
-    for (int f = 0; f < 2 * 8; f++) {
+    for (int f = 0; f < 2 * kMenuAnimStep; f++) {
         Frame();
-        for (const Piece& p : Shown())
-            if (BankHolds(p.bank, kShopSpritePalette, 0) &&
-                std::find(sizes.begin(), sizes.end(), p.size) == sizes.end())
+        for (const OamPiece& p : ShownOamPieces())
+            if (ObjBankHolds(p.bank, cursor) && std::find(sizes.begin(), sizes.end(), p.size) == sizes.end())
                 sizes.push_back(p.size);
     }
     std::sort(sizes.begin(), sizes.end());

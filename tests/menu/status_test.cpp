@@ -2,6 +2,7 @@
 // built from the learned stocks, moving and scrolling, the empty tabs, the
 // help window following the selection, the friend cards and the way out.
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "game_state.h"
 #include "menu/menu_harness.h"
 #include "menu/status.h"
+#include "menu_anim_cart.h"
+#include "menus2_cart.h"
 #include "mode_table.h"
+#include "oam_view.h"
 #include "player_progression.h"
 
 namespace {
@@ -202,6 +206,44 @@ TEST_F(StatusTest, HarnessStatusNew) {
     MenuHarnessStatusNew(0);
     EXPECT_TRUE(IsStockLearned(40));
     EXPECT_FALSE(IsStockNew(5));
+}
+
+// On a cartridge with the screen's art: the row bar and the character each
+// show both frames of their animation (their pieces' tiles) within two steps.
+struct StatusArtTest : StatusTest {
+    SyntheticCart cart;
+    void SetUp() override {
+        StatusTest::SetUp();
+        PutMenus2Art(cart);
+        cart.LoadIntoRom();
+    }
+    // The tiles of the pieces whose top left is (x, y) over two animation steps.
+    std::set<u16> TilesAt(int x, int y) {
+        std::set<u16> tiles;
+        for (int f = 0; f < 2 * kMenuAnimStep; f++) {
+            Frame();
+            for (const OamPiece& p : ShownOamPieces())
+                if (p.x == x && p.y == y) tiles.insert(p.tile);
+        }
+        return tiles;
+    }
+};
+
+TEST_F(StatusArtTest, RowBarAndCharacterAnimated) {
+    struct Case {
+        const char* what;
+        bool dorran;
+        u32 stock;
+        int x, y;  // the piece's top left: the sprite's place less 16
+    } cases[] = {
+        {"row bar", false, 0, 1 - 16, 36 + 3 - 16},
+        {"first character", false, 0, 140 - 16, 56 - 16},
+        {"second character", true, 66, 160 - 16, 65 - 16},
+    };
+    for (const Case& c : cases) {
+        Enter({c.stock}, c.dorran);
+        EXPECT_EQ(TilesAt(c.x, c.y).size(), 2u) << c.what;
+    }
 }
 
 }  // namespace
