@@ -455,6 +455,7 @@ enum AssetId : uint16_t {
     ASSET_STATUS_SPRITE_PALETTE,
     ASSET_STATUS_FRAMES,  // frame table: cursor, row bar, thumb, new mark, 2 bars, 5 titles, 4 tabs, tab, 2 characters
     ASSET_STATUS_ANIMS,  // animation table over the frame table: cursor, row bar, 2 characters' idle
+    ASSET_STATUS_LANGUAGE_FRAMES,  // frame table by language, 5 a language: new mark, tabs 0-3
     ASSET_CHKEFF_BACKDROP_TILES,  // the effect viewer's checker, 2 KiB
     ASSET_CHKEFF_BACKDROP_MAP,  // 32 x 32 entries
     ASSET_CHKEFF_BACKDROP_PALETTE,
@@ -1165,6 +1166,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_STATUS_SPRITE_PALETTE, "gStatusSpritePalette", 0x09AC9000u, true},
     {ASSET_STATUS_FRAMES, "gStatusFrames", 0x09AC9100u, true},
     {ASSET_STATUS_ANIMS, "gStatusAnims", 0x09AC9200u, true},
+    {ASSET_STATUS_LANGUAGE_FRAMES, "gStatusLanguageFrames", 0x09AC9300u, true},
     {ASSET_CHKEFF_BACKDROP_TILES, "gChkEffBackdropTiles", 0x09ACC000u, true},
     {ASSET_CHKEFF_BACKDROP_MAP, "gChkEffBackdropMap", 0x09ACC800u, true},
     {ASSET_CHKEFF_BACKDROP_PALETTE, "gChkEffBackdropPalette", 0x09ACD000u, true},

@@ -76,6 +76,9 @@ enum StatusFrame {
     STATUS_FRAME_TABLE_SIZE = 32,  // animations name frames up to here
 };
 
+// Entries of the language's row in the language frame table.
+enum StatusLanguageFrame { STATUS_LANGUAGE_FRAME_NEW_MARK, STATUS_LANGUAGE_FRAME_TAB, STATUS_LANGUAGE_FRAMES = 5 };
+
 // Animations of the screen's animation table.
 enum StatusAnim : u16 { STATUS_ANIM_CURSOR, STATUS_ANIM_ROW_BAR, STATUS_ANIM_KELDAN, STATUS_ANIM_DORRAN };
 
@@ -113,6 +116,13 @@ static const u16* Frame(u32 index) {
     if (!IsRomAddress(at, 4, 4)) return nullptr;
     u32 f = *GBA_PTR(const u32, at);
     return IsRomAddress(f, 2, 2) ? GBA_PTR(const u16, f) : nullptr;
+}
+
+// The language's own new mark or tab; the shared frame `still` without the language table.
+static const u16* LanguageFrame(u32 entry, u32 still) {
+    const u32 at = AssetAddr(ASSET_STATUS_LANGUAGE_FRAMES) + 4 * (Lang() * STATUS_LANGUAGE_FRAMES + entry);
+    const u32 f = IsRomAddress(at, 4, 4) ? *GBA_PTR(const u32, at) : 0;
+    return IsRomAddress(f, 2, 2) ? GBA_PTR(const u16, f) : Frame(still);
 }
 
 static void DrawFrame(s16 x, s16 y, const u16* f, u16 priority, u16 flags = 0) {
@@ -337,7 +347,7 @@ static void StocklistInit(void* work, const void* arg) {
               unsigned(s->entries[2].count), unsigned(s->entries[3].count));
     StatusStocklistLoadRows(0);
     s->newPalette = sStatusPalette;
-    s->newFrame = Frame(STATUS_FRAME_NEW_MARK);
+    s->newFrame = LanguageFrame(STATUS_LANGUAGE_FRAME_NEW_MARK, STATUS_FRAME_NEW_MARK);
 }
 
 static u8 StocklistUpdate(void* work, Task*) {
@@ -357,7 +367,7 @@ static void StocklistDraw(void* work) {
         if (!t) continue;
         s32 index = s->scroll + s32(row);
         if (s->blink && index < e.count && IsStockNew(u32(e.items[index])))
-            DrawPart(0, s16(ROW_Y(row)), STATUS_FRAME_NEW_MARK, u16(13 + row));
+            DrawFrame(0, s16(ROW_Y(row)), s->newFrame, u16(13 + row));
         if (t->sprite) DrawSprite(1, s16(ROW_Y(row)), t->sprite, t, sStatusPalette, nullptr, 0, u16(21 + row));
     }
 }
@@ -584,7 +594,7 @@ static const TaskDesc sTaskDescStatusFriend = {"Task_StatusFriend", FriendInit, 
 
 static void TabDraw(void* work) {
     const u32* tab = *static_cast<GbaPtr<u32>*>(work);
-    DrawPart(0, 16, STATUS_FRAME_TAB + (*tab & 3), 10);
+    DrawFrame(0, 16, LanguageFrame(STATUS_LANGUAGE_FRAME_TAB + (*tab & 3), STATUS_FRAME_TAB + (*tab & 3)), 10);
     DrawPart(0, 16, STATUS_FRAME_TAB_SECOND, 11);
 }
 

@@ -20,10 +20,13 @@
 namespace {
 
 struct StatusTest : DebugModesTest {
-    void Enter(std::initializer_list<u32> stocks, bool dorran = false) { Enter(std::vector<u32>(stocks), dorran); }
-    void Enter(const std::vector<u32>& stocks, bool dorran = false) {
+    void Enter(std::initializer_list<u32> stocks, bool dorran = false, u32 language = 0) {
+        Enter(std::vector<u32>(stocks), dorran, language);
+    }
+    void Enter(const std::vector<u32>& stocks, bool dorran = false, u32 language = 0) {
         Boot(nullptr);
         ResetGameState();
+        gLanguage = language;
         if (dorran) gGameState.flags |= GAME_FLAG_DORRAN;
         gGameState.progression.learnedStocks = 0;
         gGameState.progression.learnedStocks2 = 0;
@@ -244,6 +247,26 @@ TEST_F(StatusArtTest, RowBarAndCharacterAnimated) {
         Enter({c.stock}, c.dorran);
         EXPECT_EQ(TilesAt(c.x, c.y).size(), 2u) << c.what;
     }
+}
+
+TEST_F(StatusArtTest, TabAndNewMarkOfTheLanguage) {
+    // The tab header's pieces (the tab and its second sprite) and a new row's mark, in each language.
+    std::set<std::set<u16>> tabs, marks;
+    for (u32 lang = 0; lang < 5; lang++) {
+        Enter({0}, false, lang);
+        gGameState.progression.newStocks = 1;
+        tabs.insert(TilesAt(0 - 16, 16 - 16));
+        std::set<u16> mark;
+        for (int f = 0; f < 60; f++) {  // the mark blinks every 24 frames
+            Frame();
+            for (const OamPiece& p : ShownOamPieces())
+                if (p.x == -16 && p.y == 36 - 16) mark.insert(p.tile);
+        }
+        marks.insert(mark);
+    }
+    EXPECT_EQ(tabs.size(), 5u) << "one tab header per language";
+    EXPECT_EQ(marks.size(), 5u) << "one new mark per language";
+    gLanguage = 0;
 }
 
 }  // namespace

@@ -78,6 +78,11 @@ void Status(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_STATUS_SPRITE_PALETTE), kStatusSpritePalette);
     for (uint32_t i = 0; i < 18; i++)
         cart.Put32(AssetAddr(ASSET_STATUS_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    // Each language's new mark and tabs 0-3, a block on per language (English's are the shared ones).
+    for (uint32_t lang = 0; lang < 5; lang++)
+        for (uint32_t e = 0; e < 5; e++)
+            cart.Put32(AssetAddr(ASSET_STATUS_LANGUAGE_FRAMES) + 4 * (5 * lang + e),
+                       Frame(cart, int(16 * ((3 + e + lang) % 8))));
     // Cursor, row bar and the two characters alternate with the next block's colour.
     const uint16_t animated[] = {kStatusCursorFrame, kStatusRowBarFrame, kStatusKeldanFrame, kStatusDorranFrame};
     for (uint16_t a = 0; a < 4; a++) {
