@@ -367,7 +367,7 @@ u8 DeckMenuOpenValueList(DeckMenuWork* w) {
     if (MoveValueCursor(w, 0)) {
         Play(SONG_SYS_KETTEI);
         DrawSelectedValueCpCost(w);
-        w->valueCursor = 1;
+        DeckMenuSetCursorFrame(w, 1);
         w->handX = sValueGridX[w->cursorCol & 1] << 8;
         w->handY = sValueGridY[w->cursorRow % 5] << 8;
         return 1;
@@ -416,7 +416,7 @@ static u8 UpdateDeckMenuBuildAddList(void* work, Task* task) {
         w->descriptionX = 7;
         w->descriptionY = 130;
         DeckMenuReleaseCommands(w);
-        w->valueCursor = 0;
+        DeckMenuSetCursorFrame(w, 0);
         EndAllGridCards(w);
         if (const void* map = DeckAsset(ASSET_DECK_ADD_GRID_MAP)) LoadBgMap(3, map, 2048);
     }
@@ -533,7 +533,7 @@ static void RedrawShownDeckCounts(DeckMenuWork* w) {
 }
 
 static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 filterView) {
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     if (CountGridCards(w)) {
         ReturnToNearestCollectionCell(w);
         w->view = gridView;
@@ -550,7 +550,7 @@ static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 fi
 }
 
 void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid) {
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     w->cursorCol = w->savedCol;
     w->cursorRow = w->savedRow;
     w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
@@ -670,7 +670,7 @@ void DeckMenuCloseMode(DeckMenuWork* w, Task* task) {
     w->categoryFilter = 0;
     w->cursorCol = 0;
     w->cursorRow = w->deckIndex;
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     CreateDeckGridCards(w);
     if (w->mode == DECK_MENU_MODE_REMOVE) w->unk_8CA = 0;
     w->mode = DECK_MENU_MODE_DECK;
@@ -678,6 +678,7 @@ void DeckMenuCloseMode(DeckMenuWork* w, Task* task) {
     DeckMenuSetHandAnim(w, 2);
     DeckMenuMoveHandHalf(w, 116, sDeckTabPointerY[w->deckIndex % 3]);
     LoadDeckNameGlyphs(w);
+    RestoreDeckMenuTextPalette(w);
     SetTaskUpdate(task, UpdateDeckMenuDeckSelect);
 }
 
@@ -704,7 +705,7 @@ static u8 UpdateDeckMenuBuildRemoveGrid(void* work, Task* task) {
     w->descriptionY = 130;
     w->view = DECK_MENU_VIEW_REMOVE_GRID;
     DeckMenuReleaseCommands(w);
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     DeckMenuSetHandAnim(w, DeckMenuHandAnimForView(w->view));
     if (const void* map = DeckAsset(ASSET_DECK_REMOVE_GRID_MAP)) LoadBgMap(3, map, 2048);
     w->categoryFilter = 0;
