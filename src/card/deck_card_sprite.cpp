@@ -125,9 +125,7 @@ void CardUiSparkleLoad() {
     if (s->tiles) return;
     s->tiles = LoadObjTiles(DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES), 256);
     s->palette = LoadObjPalette(DeckAsset(ASSET_CARD00_PALETTE), 32);
-    AnimInit(&s->anim, static_cast<const AnimTableEntry*>(DeckAsset(ASSET_CARD_PREMIUM_SMALL_ANIMS)),
-             static_cast<const AnimGfxEntry*>(DeckAsset(ASSET_CARD_PREMIUM_SMALL_FRAMES)));
-    AnimStart(&s->anim, 0, ANIM_FLAG_LOOP);
+    DeckAnimStart(&s->anim, DeckAsset(ASSET_CARD_PREMIUM_SMALL_ANIMS), DeckAsset(ASSET_CARD_PREMIUM_SMALL_FRAMES), 0);
     s->frame = AnimGetGfx(&s->anim);
 }
 

@@ -59,7 +59,7 @@ static void MoveHandToCell(DeckMenuWork* w) {
 }
 
 void DeckMenuSetHandAnim(DeckMenuWork* w, u8 anim) {
-    AnimChange(&w->anim2, anim, ANIM_FLAG_LOOP);
+    DeckAnimChange(&w->anim2, anim);
     if (anim == 2) w->handFlags |= 1;
     if (anim == 0) w->handFlags &= ~1;
 }

@@ -380,6 +380,14 @@ u8 DeckMenuOpenValueList(DeckMenuWork* w) {
 
 // ---- Add mode ----
 
+// The shown deck's name, whichever deck it is, to (x, y).
+static void PlaceShownDeckName(DeckMenuWork* w, s16 x, s16 y) {
+    s16* pos[3][2] = {
+        {&w->deckNameX, &w->deckNameY}, {&w->deckName2X, &w->deckName2Y}, {&w->deckName3X, &w->deckName3Y}};
+    *pos[w->deckIndex % 3][0] = x;
+    *pos[w->deckIndex % 3][1] = y;
+}
+
 void DeckMenuOpenAddMode(DeckMenuWork* w, Task* task) {
     if (w->view == DECK_MENU_VIEW_DECK_FILTER || w->view == DECK_MENU_VIEW_REMOVE_FILTER ||
         w->view == DECK_MENU_VIEW_REMOVE_GRID)
@@ -400,8 +408,7 @@ u8 UpdateDeckMenuOpenAddMode(void* work, Task* task) {
     static const AssetId sPanels[3] = {ASSET_DECK1_PANEL_MAP, ASSET_DECK2_PANEL_MAP, ASSET_DECK3_PANEL_MAP};
     if (const void* map = DeckAsset(sPanels[w->deckIndex % 3])) LoadBgMap(0, map, 384);
     if (const void* map = DeckAsset(ASSET_DECK_DESCRIPTION_WINDOW_MAP)) LoadBgMap(2, map, 2048);
-    w->deckNameX = 16;
-    w->deckNameY = 28;
+    PlaceShownDeckName(w, 16, 28);
     CountOfferedCards(w, w->deckIndex);
     w->step = 0;
     SetTaskUpdate(task, UpdateDeckMenuBuildAddList);
@@ -693,8 +700,7 @@ u8 UpdateDeckMenuOpenRemoveMode(void* work, Task* task) {
     SetupBg(2, 0, 29, 0);
     if (const void* map = DeckAsset(ASSET_DECK_DESCRIPTION_WINDOW_MAP)) LoadBgMap(1, map, 2048);
     if (const void* map = DeckAsset(ASSET_DECK_CP_LABEL_MAP)) LoadBgMap(2, map, 2048);
-    w->deckNameX = 102;
-    w->deckNameY = 28;
+    PlaceShownDeckName(w, 102, 28);
     SetTaskUpdate(task, UpdateDeckMenuBuildRemoveGrid);
     return 1;
 }

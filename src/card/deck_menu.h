@@ -349,6 +349,10 @@ void ClampKeyboardCursorToPage(DeckMenuWork* w, u8 page);
 const void* DeckAsset(AssetId id);
 const void* DeckAssetByLanguage(AssetId id);
 const u16* DeckAssetFrame(AssetId table, u32 index);
+// Starts looping animation `id`; one the cartridge lacks stays still and undrawn.
+void DeckAnimStart(AnimState* anim, const void* anims, const void* frames, u16 id);
+// Another animation of the same tables, when it is another.
+void DeckAnimChange(AnimState* anim, u16 id);
 void DeckMenuLoadBgStep(DeckMenuWork* w, u8 step);
 void DeckMenuLoadDeckPanels();
 void HighlightDeckTab(DeckMenuWork* w, u8 deck);

@@ -354,10 +354,19 @@ void FreeDeckNameGlyphs(DeckMenuWork* w) {
 
 // ---- Animations ----
 
+void DeckAnimStart(AnimState* anim, const void* anims, const void* frames, u16 id) {
+    AnimInit(anim, static_cast<const AnimTableEntry*>(anims), static_cast<const AnimGfxEntry*>(frames));
+    anim->animId = id;
+    // A cartridge without the animation leaves it still and undrawn.
+    if (anims && frames && RomWordPtr(u32(uintptr_t(anims)), id)) AnimStart(anim, id, ANIM_FLAG_LOOP);
+}
+
+void DeckAnimChange(AnimState* anim, u16 id) {
+    if (id != anim->animId) DeckAnimStart(anim, anim->anims.get(), anim->gfxTable.get(), id);
+}
+
 static void StartAnim(AnimState* anim, AssetId anims, AssetId frames, u16 id) {
-    AnimInit(anim, static_cast<const AnimTableEntry*>(DeckAsset(anims)),
-             static_cast<const AnimGfxEntry*>(DeckAsset(frames)));
-    AnimStart(anim, id, ANIM_FLAG_LOOP);
+    DeckAnimStart(anim, DeckAsset(anims), DeckAsset(frames), id);
 }
 
 static const AssetId sCursorFrameTiles[2] = {ASSET_DECK_CARD_CURSOR_TILES, ASSET_DECK_ROW_CURSOR_TILES};
@@ -381,15 +390,13 @@ void DeckMenuAnimate(DeckMenuWork* w) {
 }
 
 void DeckMenuLoadKeyCursor(DeckMenuWork* w) {
-    AnimInit(&w->anim4,
-             static_cast<const AnimTableEntry*>(DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_ANIMS_BY_LANGUAGE)),
-             static_cast<const AnimGfxEntry*>(DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE)));
-    AnimStart(&w->anim4, 0, ANIM_FLAG_LOOP);
+    DeckAnimStart(&w->anim4, DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_ANIMS_BY_LANGUAGE),
+                  DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE), 0);
     w->gfx9 = AnimGetGfx(&w->anim4);
 }
 
 void DeckMenuSetKeyCursorAnim(DeckMenuWork* w, u8 onEnd) {
-    AnimChange(&w->anim4, onEnd ? 1 : 0, ANIM_FLAG_LOOP);
+    DeckAnimChange(&w->anim4, onEnd ? 1 : 0);
     w->gfx9 = AnimGetGfx(&w->anim4);
 }
 
@@ -681,7 +688,11 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_DELETE_GRID:
         case DECK_MENU_VIEW_DELETE_VALUE_SELECT:
         case DECK_MENU_VIEW_DELETE_PROMPT:
-            if (view != DECK_MENU_VIEW_DELETE_PROMPT) DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
+            // The prompt's dialog hides the hand above: the prompt draws its own.
+            if (view != DECK_MENU_VIEW_DELETE_PROMPT)
+                DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
+            else
+                DrawHand(w, hx, hy);
             DrawPreview(w, 24, 66);
             DrawPreviewText(w, 10, 100);
             break;
@@ -692,7 +703,10 @@ void Deckmenu2_2(void* work) {
                        w->palette7, nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
-        case DECK_MENU_VIEW_CLEAR_PROMPT: DrawPreview(w, 24, 66); break;
+        case DECK_MENU_VIEW_CLEAR_PROMPT:
+            DrawHand(w, hx, hy);
+            DrawPreview(w, 24, 66);
+            break;
         default: break;
     }
     TaskPoolDraw(&w->taskpool);

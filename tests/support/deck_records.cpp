@@ -31,12 +31,12 @@ void Strip(const Writer& w, AssetId id, uint8_t fill, uint32_t first) {
     for (uint32_t d = 0; d < 10; d++) w.Fill(AssetAddr(id) + 32 * (d + first), uint8_t(fill + d), 32);
 }
 
-// One 8x8 piece at tile 0.
-void Frame(const Writer& w, uint32_t at) {
+// One 8x8 piece at `tile`.
+void Frame(const Writer& w, uint32_t at, uint16_t tile = 0) {
     w.W16(at, 1);
     w.W16(at + 2, 0);
     w.W16(at + 4, 0);
-    w.W16(at + 6, 0);
+    w.W16(at + 6, tile);
 }
 
 void FrameTable(const Writer& w, AssetId id, uint32_t entries) {
@@ -46,12 +46,13 @@ void FrameTable(const Writer& w, AssetId id, uint32_t entries) {
 }
 
 // A frame table whose every entry leads to a frame of its own, so that the
-// sprite table tells the frames apart.
+// sprite table tells the frames apart: the even ones show tile 0, the odd
+// ones tile 1.
 void DistinctFrameTable(const Writer& w, AssetId id, uint32_t entries) {
     uint32_t base = AssetAddr(id);
     for (uint32_t i = 0; i < entries; i++) {
         w.W32(base + 4 * i, base + 0x200 + 8 * i);
-        Frame(w, base + 0x200 + 8 * i);
+        Frame(w, base + 0x200 + 8 * i, uint16_t(i % 2));
     }
 }
 
