@@ -450,7 +450,9 @@ void LoadCardPreview(DeckMenuWork* w, u16 cardId, bool valueDigit, u8 descriptio
     if (const u8* pals = static_cast<const u8*>(DeckAsset(ASSET_CARD_CATEGORY_PALETTES))) {
         const u8* category = pals + 32 * (def->category & 3);
         LoadPalette(category, PlttBase() + 16 * 11, 32);
-        // The name's face and shadow take the category's colours 1 and 2.
+        // The category's text colours: its palette's colours 1 and 2, the
+        // glyphs' face and shadow, into the text palette (closing a mode
+        // reloads the text palette).
         if (ObjPalette* text = w->palette4)
             LoadPalette(category + 2 * TEXT_FACE_COLOUR, ObjBank(text) + TEXT_FACE_COLOUR, 2 * TEXT_INK_COLOURS);
     }

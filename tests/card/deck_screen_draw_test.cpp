@@ -74,6 +74,16 @@ TEST_F(DeckScreenDrawTest, HandAndCursorFramesPlayTheirAnimations) {
     EXPECT_EQ(w->tiles2->src.get(), DeckAsset(ASSET_DECK_CARD_CURSOR_TILES)) << "back to the grid's frame";
 }
 
+TEST_F(DeckScreenDrawTest, SecondCharactersMenuAnimatesItsHandAndCursorFrame) {
+    gGameState.flags |= GAME_FLAG_DORRAN;
+    InitDorranDeckForWorld(4);
+    ModeRequest(&gModeDeck, 0);
+    for (int i = 0; i < 300 && !(W() && W()->handVisible); i++) Frame();
+    ASSERT_TRUE(W() && W()->handVisible);
+    EXPECT_EQ(FramesOf(&W()->tiles), Frames(ASSET_HAND_CURSOR_FRAMES, {0, 1}));
+    EXPECT_EQ(FramesOf(&W()->tiles2), Frames(ASSET_DECK_CARD_CURSOR_FRAMES, {0, 1}));
+}
+
 TEST_F(DeckScreenDrawTest, KeyCursorPlaysTheAnimationOfItsKey) {
     ASSERT_TRUE(Open());
     Press(A_BUTTON);
@@ -147,6 +157,34 @@ TEST_F(DeckScreenDrawTest, PreviewedNameTakesItsCategoryColoursUntilTheModeClose
     ASSERT_TRUE(RunUntil(UpdateDeckMenuDeckSelect));
     EXPECT_EQ(ObjColour(text, 1), kDeckTextFace) << "restored when the mode closes";
     EXPECT_EQ(ObjColour(text, 2), kDeckTextShadow);
+}
+
+// The prompts' dialogs hide the hand drawn for every view; the prompts
+// draw their own.
+TEST_F(DeckScreenDrawTest, ThePromptsDrawTheHandOverTheirDialog) {
+    struct Case {
+        const char* prompt;
+        std::vector<u16> keys;  // from the deck list
+        u8 view;
+    } cases[] = {
+        {"clear", {A_BUTTON, DPAD_DOWN, DPAD_DOWN, A_BUTTON}, DECK_MENU_VIEW_CLEAR_PROMPT},
+        {"delete", {A_BUTTON, DPAD_UP, A_BUTTON, 0, A_BUTTON, A_BUTTON}, DECK_MENU_VIEW_DELETE_PROMPT},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Give(0, {ATTACK_V1});
+        Collect({MAGIC_V1});
+        ASSERT_TRUE(Open());
+        for (u16 key : c.keys) {
+            if (key)
+                Press(key);
+            else
+                ASSERT_TRUE(RunUntil(UpdateDeckMenuDeleteGrid)) << c.prompt;
+        }
+        ASSERT_EQ(W()->view, c.view) << c.prompt;
+        ASSERT_EQ(W()->popupActive, 1) << c.prompt;
+        EXPECT_EQ(With(Drawn(), W()->tiles).size(), 1u) << c.prompt << ": the hand";
+    }
 }
 
 TEST_F(DeckScreenDrawTest, ButtonLabelsOfEveryView) {
