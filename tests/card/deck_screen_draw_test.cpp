@@ -162,19 +162,20 @@ TEST_F(DeckScreenDrawTest, PreviewedNameTakesItsCategoryColoursUntilTheModeClose
 // The prompts' dialogs hide the hand drawn for every view; the prompts
 // draw their own.
 TEST_F(DeckScreenDrawTest, ThePromptsDrawTheHandOverTheirDialog) {
+    Give(0, {ATTACK_V1});
+    Collect({MAGIC_V1});
+    ASSERT_TRUE(Open());
     struct Case {
         const char* prompt;
-        std::vector<u16> keys;  // from the deck list
+        std::vector<u16> keys;  // from the deck list; 0 waits for the delete grid
         u8 view;
+        std::vector<u16> back;  // to the deck list
     } cases[] = {
-        {"clear", {A_BUTTON, DPAD_DOWN, DPAD_DOWN, A_BUTTON}, DECK_MENU_VIEW_CLEAR_PROMPT},
-        {"delete", {A_BUTTON, DPAD_UP, A_BUTTON, 0, A_BUTTON, A_BUTTON}, DECK_MENU_VIEW_DELETE_PROMPT},
+        {"clear", {A_BUTTON, DPAD_DOWN, DPAD_DOWN, A_BUTTON}, DECK_MENU_VIEW_CLEAR_PROMPT, {B_BUTTON, B_BUTTON}},
+        {"delete", {A_BUTTON, DPAD_UP, A_BUTTON, 0, A_BUTTON, A_BUTTON}, DECK_MENU_VIEW_DELETE_PROMPT, {}},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Give(0, {ATTACK_V1});
-        Collect({MAGIC_V1});
-        ASSERT_TRUE(Open());
+        ASSERT_TRUE(RunUntil(UpdateDeckMenuDeckSelect)) << c.prompt;
         for (u16 key : c.keys) {
             if (key)
                 Press(key);
@@ -184,6 +185,7 @@ TEST_F(DeckScreenDrawTest, ThePromptsDrawTheHandOverTheirDialog) {
         ASSERT_EQ(W()->view, c.view) << c.prompt;
         ASSERT_EQ(W()->popupActive, 1) << c.prompt;
         EXPECT_EQ(With(Drawn(), W()->tiles).size(), 1u) << c.prompt << ": the hand";
+        for (u16 key : c.back) Press(key);
     }
 }
 
