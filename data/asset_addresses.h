@@ -86,6 +86,10 @@ enum AssetId : uint16_t {
     ASSET_DORRAN_DECK_MENU_MAP,
     ASSET_DORRAN_DECK_EQUIP_MARKER_TILES_BY_LANGUAGE,
     ASSET_DORRAN_DECK_PANEL_MAP,
+    ASSET_HAND_CURSOR_ANIMS,
+    ASSET_DECK_CARD_CURSOR_ANIMS,
+    ASSET_DECK_ROW_CURSOR_ANIMS,
+    ASSET_DECK_KEYBOARD_CURSOR_ANIMS_BY_LANGUAGE,
     // Developer modes
     ASSET_DEBUG_FONT_PALETTE,
     ASSET_DEBUG_FONT_8PX,
@@ -793,6 +797,12 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_DORRAN_DECK_MENU_MAP, "gDorranDeckMenuMap", DECK_ASSET_ADDR(69), true},
     {ASSET_DORRAN_DECK_EQUIP_MARKER_TILES_BY_LANGUAGE, "gDorranDeckEquipMarkerTilesByLanguage", DECK_ASSET_ADDR(70), true},
     {ASSET_DORRAN_DECK_PANEL_MAP, "gDorranDeckPanelMap", DECK_ASSET_ADDR(71), true},
+    // The hand's animation table, shared with the message windows' yes/no hand.
+    {ASSET_HAND_CURSOR_ANIMS, "gHandCursorAnims", 0x09F7715Cu, false},
+    {ASSET_DECK_CARD_CURSOR_ANIMS, "gDeckCardCursorAnims", DECK_ASSET_ADDR(72), true},
+    {ASSET_DECK_ROW_CURSOR_ANIMS, "gDeckRowCursorAnims", DECK_ASSET_ADDR(73), true},
+    // The key cursor's animation table of each language (a table of five).
+    {ASSET_DECK_KEYBOARD_CURSOR_ANIMS_BY_LANGUAGE, "gDeckKeyboardCursorAnimsByLanguage", DECK_ASSET_ADDR(74), true},
     // Developer modes (fonts: 32 bytes a glyph; the 10-pixel font's rows 8-9
     // lie 1024 bytes on; the print font is one tile per character code)
     {ASSET_DEBUG_FONT_PALETTE, "gDebugFontPalette", 0x09F00000u, true},

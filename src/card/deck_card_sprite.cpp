@@ -119,28 +119,19 @@ static void DeckCard2_3(void* work) {
 const TaskDesc gTaskDescDeckCard2 = {"DeckCard2", DeckCard2_0, DeckCard2_1,
                                      DeckCard2_2, DeckCard2_3, sizeof(DeckCard2Work)};
 
-// The sparkle: one frame table, advanced one step every 4 frames.
-#define SPARKLE_FRAMES 4
-#define SPARKLE_STEP 4
-
+// The sparkle: the small premium animation, one step a frame.
 void CardUiSparkleLoad() {
     CardUiSpriteState* s = &gCardUiSpriteState;
     if (s->tiles) return;
     s->tiles = LoadObjTiles(DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES), 256);
     s->palette = LoadObjPalette(DeckAsset(ASSET_CARD00_PALETTE), 32);
-    s->timer = 0;
-    s->frameIndex = 0;
-    s->frame = DeckAssetFrame(ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
+    DeckAnimStart(&s->anim, DeckAsset(ASSET_CARD_PREMIUM_SMALL_ANIMS), DeckAsset(ASSET_CARD_PREMIUM_SMALL_FRAMES), 0);
+    s->frame = AnimGetGfx(&s->anim);
 }
 
 void CardUiSparkleAdvance() {
     CardUiSpriteState* s = &gCardUiSpriteState;
-    if (!s->tiles) return;
-    if (++s->timer >= SPARKLE_STEP) {
-        s->timer = 0;
-        s->frameIndex = u16((s->frameIndex + 1) % SPARKLE_FRAMES);
-        s->frame = DeckAssetFrame(ASSET_CARD_PREMIUM_SMALL_FRAMES, s->frameIndex);
-    }
+    if (s->tiles) s->frame = AnimUpdate(&s->anim);
 }
 
 void CardUiSparkleRelease() {

@@ -59,7 +59,7 @@ static void MoveHandToCell(DeckMenuWork* w) {
 }
 
 void DeckMenuSetHandAnim(DeckMenuWork* w, u8 anim) {
-    w->handAnim = anim;
+    DeckAnimChange(&w->anim2, anim);
     if (anim == 2) w->handFlags |= 1;
     if (anim == 0) w->handFlags &= ~1;
 }
@@ -140,7 +140,8 @@ u8 DeckMenuTryLeave(DeckMenuWork* w, Task* task, u16 fadeFrames) {
 }
 
 // The frame rules of the interactive states; 1 when the frame is used up.
-u8 DeckMenuCommonFrame(DeckMenuWork* w, Task* task, u8 delayAfterPopup, u8) {
+u8 DeckMenuCommonFrame(DeckMenuWork* w, Task* task, u8 delayAfterPopup, u8, bool animate) {
+    if (animate) DeckMenuAnimate(w);
     if (FadeIsActive()) {
         DeckMenuUpdatePools(w);
         return 1;
@@ -595,7 +596,7 @@ u8 UpdateDeckMenuDeckFilter(void* work, Task* task) {
 static u8 UpdateDeckMenuOpenCommands(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     DeckMenuLoadCommands(w);
-    w->valueCursor = 1;
+    DeckMenuSetCursorFrame(w, 1);
     w->view = DECK_MENU_VIEW_COMMANDS;
     w->commandCursor = 0;
     SetTaskUpdate(task, UpdateDeckMenuCommands);
@@ -682,7 +683,7 @@ static u8 UpdateDeckMenuCommands(void* work, Task* task) {
 static u8 UpdateDeckMenuCloseCommands(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     DeckMenuReleaseCommands(w);
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     w->view = DECK_MENU_VIEW_DECK_SELECT;
     w->timer = 4;
     SetTaskUpdate(task, UpdateDeckMenuDeckSelect);

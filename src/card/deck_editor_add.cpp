@@ -367,7 +367,7 @@ u8 DeckMenuOpenValueList(DeckMenuWork* w) {
     if (MoveValueCursor(w, 0)) {
         Play(SONG_SYS_KETTEI);
         DrawSelectedValueCpCost(w);
-        w->valueCursor = 1;
+        DeckMenuSetCursorFrame(w, 1);
         w->handX = sValueGridX[w->cursorCol & 1] << 8;
         w->handY = sValueGridY[w->cursorRow % 5] << 8;
         return 1;
@@ -379,6 +379,14 @@ u8 DeckMenuOpenValueList(DeckMenuWork* w) {
 }
 
 // ---- Add mode ----
+
+// The shown deck's name, whichever deck it is, to (x, y).
+static void PlaceShownDeckName(DeckMenuWork* w, s16 x, s16 y) {
+    s16* pos[3][2] = {
+        {&w->deckNameX, &w->deckNameY}, {&w->deckName2X, &w->deckName2Y}, {&w->deckName3X, &w->deckName3Y}};
+    *pos[w->deckIndex % 3][0] = x;
+    *pos[w->deckIndex % 3][1] = y;
+}
 
 void DeckMenuOpenAddMode(DeckMenuWork* w, Task* task) {
     if (w->view == DECK_MENU_VIEW_DECK_FILTER || w->view == DECK_MENU_VIEW_REMOVE_FILTER ||
@@ -400,8 +408,7 @@ u8 UpdateDeckMenuOpenAddMode(void* work, Task* task) {
     static const AssetId sPanels[3] = {ASSET_DECK1_PANEL_MAP, ASSET_DECK2_PANEL_MAP, ASSET_DECK3_PANEL_MAP};
     if (const void* map = DeckAsset(sPanels[w->deckIndex % 3])) LoadBgMap(0, map, 384);
     if (const void* map = DeckAsset(ASSET_DECK_DESCRIPTION_WINDOW_MAP)) LoadBgMap(2, map, 2048);
-    w->deckNameX = 16;
-    w->deckNameY = 28;
+    PlaceShownDeckName(w, 16, 28);
     CountOfferedCards(w, w->deckIndex);
     w->step = 0;
     SetTaskUpdate(task, UpdateDeckMenuBuildAddList);
@@ -416,7 +423,7 @@ static u8 UpdateDeckMenuBuildAddList(void* work, Task* task) {
         w->descriptionX = 7;
         w->descriptionY = 130;
         DeckMenuReleaseCommands(w);
-        w->valueCursor = 0;
+        DeckMenuSetCursorFrame(w, 0);
         EndAllGridCards(w);
         if (const void* map = DeckAsset(ASSET_DECK_ADD_GRID_MAP)) LoadBgMap(3, map, 2048);
     }
@@ -533,7 +540,7 @@ static void RedrawShownDeckCounts(DeckMenuWork* w) {
 }
 
 static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 filterView) {
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     if (CountGridCards(w)) {
         ReturnToNearestCollectionCell(w);
         w->view = gridView;
@@ -550,7 +557,7 @@ static void BackToCollectionGrid(DeckMenuWork* w, Task* task, u8 gridView, u8 fi
 }
 
 void DeckMenuCloseValueSelect(DeckMenuWork* w, Task* task, u8 gridView, TaskUpdateFunc grid) {
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     w->cursorCol = w->savedCol;
     w->cursorRow = w->savedRow;
     w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;
@@ -670,7 +677,7 @@ void DeckMenuCloseMode(DeckMenuWork* w, Task* task) {
     w->categoryFilter = 0;
     w->cursorCol = 0;
     w->cursorRow = w->deckIndex;
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     CreateDeckGridCards(w);
     if (w->mode == DECK_MENU_MODE_REMOVE) w->unk_8CA = 0;
     w->mode = DECK_MENU_MODE_DECK;
@@ -678,6 +685,7 @@ void DeckMenuCloseMode(DeckMenuWork* w, Task* task) {
     DeckMenuSetHandAnim(w, 2);
     DeckMenuMoveHandHalf(w, 116, sDeckTabPointerY[w->deckIndex % 3]);
     LoadDeckNameGlyphs(w);
+    RestoreDeckMenuTextPalette(w);
     SetTaskUpdate(task, UpdateDeckMenuDeckSelect);
 }
 
@@ -692,8 +700,7 @@ u8 UpdateDeckMenuOpenRemoveMode(void* work, Task* task) {
     SetupBg(2, 0, 29, 0);
     if (const void* map = DeckAsset(ASSET_DECK_DESCRIPTION_WINDOW_MAP)) LoadBgMap(1, map, 2048);
     if (const void* map = DeckAsset(ASSET_DECK_CP_LABEL_MAP)) LoadBgMap(2, map, 2048);
-    w->deckNameX = 102;
-    w->deckNameY = 28;
+    PlaceShownDeckName(w, 102, 28);
     SetTaskUpdate(task, UpdateDeckMenuBuildRemoveGrid);
     return 1;
 }
@@ -704,7 +711,7 @@ static u8 UpdateDeckMenuBuildRemoveGrid(void* work, Task* task) {
     w->descriptionY = 130;
     w->view = DECK_MENU_VIEW_REMOVE_GRID;
     DeckMenuReleaseCommands(w);
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     DeckMenuSetHandAnim(w, DeckMenuHandAnimForView(w->view));
     if (const void* map = DeckAsset(ASSET_DECK_REMOVE_GRID_MAP)) LoadBgMap(3, map, 2048);
     w->categoryFilter = 0;

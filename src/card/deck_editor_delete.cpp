@@ -44,7 +44,7 @@ u8 UpdateDeckMenuOpenDeleteMode(void* work, Task* task) {
     CountCardsInNoDeck(w);
     w->view = DECK_MENU_VIEW_DELETE_GRID;
     DeckMenuReleaseCommands(w);
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     EndAllGridCards(w);
     w->step = 0;
     SetTaskUpdate(task, UpdateDeckMenuBuildDeleteList);
@@ -149,7 +149,7 @@ u8 UpdateDeckMenuDeleteGrid(void* work, Task* task) {
             EnterValueSelect(w, task);
             return 1;
         } else {
-            w->valueCursor = 0;
+            DeckMenuSetCursorFrame(w, 0);
             w->view = DECK_MENU_VIEW_DELETE_GRID;
         }
     } else if (trg & SELECT_BUTTON) {
@@ -230,6 +230,7 @@ u8 DeleteSelectedValueCard(DeckMenuWork* w) {
 
 u8 UpdateDeckMenuDeleteValueSelect(void* work, Task* task) {
     DeckMenuWork* w = W(work);
+    DeckMenuAnimate(w);
     if (FadeIsActive()) {
         DeckMenuUpdatePools(w);
         return 1;
@@ -244,7 +245,7 @@ u8 UpdateDeckMenuDeleteValueSelect(void* work, Task* task) {
         return 1;
     }
     // The exit check of an earlier START runs here as everywhere.
-    if (w->exitRequested && DeckMenuCommonFrame(w, task, 0, 1)) return 1;
+    if (w->exitRequested && DeckMenuCommonFrame(w, task, 0, 1, false)) return 1;
     u16 rep = GetKeysRepeat(), trg = GetKeysPressed();
     if (rep & (DPAD_RIGHT | DPAD_LEFT | DPAD_UP | DPAD_DOWN)) {
         MoveValueCursor(w, rep);
@@ -273,6 +274,7 @@ u8 UpdateDeckMenuDeleteValueSelect(void* work, Task* task) {
 
 u8 UpdateDeckMenuDeletePrompt(void* work, Task* task) {
     DeckMenuWork* w = W(work);
+    DeckMenuAnimate(w);
     u16 trg = GetKeysPressed();
     if (trg == DPAD_LEFT || trg == DPAD_RIGHT) {
         w->promptChoice = trg == DPAD_LEFT ? 0 : 1;
@@ -292,7 +294,7 @@ u8 UpdateDeckMenuDeletePrompt(void* work, Task* task) {
             EnterValueSelect(w, task);
         } else {
             RemoveEmptyCollectionEntry(w);
-            w->valueCursor = 0;
+            DeckMenuSetCursorFrame(w, 0);
             if (CountGridCards(w)) {
                 ReturnToNearestCollectionCell(w);
                 w->handX = gCollectionGridColumnX[w->cursorCol % 3] << 8;

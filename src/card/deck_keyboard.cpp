@@ -91,14 +91,14 @@ static void KeyTarget(const DeckMenuWork* w, s32* x, s32* y) {
 static void SetOnEnd(DeckMenuWork* w) {
     w->keyCol = END_KEY_COL;
     w->keyRow = LastRow(w);
-    w->keyCursorAnim = 1;
+    DeckMenuSetKeyCursorAnim(w, 1);
     w->onEndKey = 1;
 }
 
 static void SetOnKey(DeckMenuWork* w, s16 col, s16 row) {
     w->keyCol = col;
     w->keyRow = row;
-    w->keyCursorAnim = 0;
+    DeckMenuSetKeyCursorAnim(w, 0);
     w->onEndKey = 0;
 }
 
@@ -137,6 +137,7 @@ u8 UpdateDeckMenuOpenKeyboard(void* work, Task* task) {
             w->tiles11 = LoadObjTiles(ByLanguage(ASSET_DECK_KEYBOARD_CURSOR_TILES_BY_LANGUAGE), 1024);
             w->palette7 = LoadObjPalette(DeckAsset(ASSET_DECK_MENU_TEXT_PALETTE), 32);
             w->tiles13 = LoadObjTiles(DeckAsset(ASSET_DECK_KEYBOARD_CARET_TILES), 128);
+            DeckMenuLoadKeyCursor(w);
             FreeDeckNameGlyphs(w);
             ReleaseCardPreview(w);
             memcpy(w->nameBuffer, GetDeckName(w->deckIndex), DECK_NAME_KEPT);
@@ -209,7 +210,7 @@ void ClampKeyboardCursorToPage(DeckMenuWork* w, u8 page) {
     w->keyCol = col;
     w->keyRow = row;
     w->onEndKey = row == (page == KEYBOARD_PAGE_SYMBOLS ? 6 : 7) && col == END_KEY_COL;
-    w->keyCursorAnim = w->onEndKey;
+    DeckMenuSetKeyCursorAnim(w, w->onEndKey);
 }
 
 static void ChangePage(DeckMenuWork* w, u8 page) {
@@ -286,8 +287,15 @@ static void MoveKeyCursor(DeckMenuWork* w, bool snapOnEnd) {
     w->keyCursorSteps--;
 }
 
+// The key cursor and the hand move on one frame.
+static void AnimateKeyboard(DeckMenuWork* w) {
+    w->gfx9 = AnimUpdate(&w->anim4);
+    DeckMenuAnimate(w);
+}
+
 u8 UpdateDeckMenuKeyboard(void* work, Task* task) {
     DeckMenuWork* w = W(work);
+    AnimateKeyboard(w);
     if (FadeIsActive()) {
         DeckMenuUpdatePools(w);
         return 1;
@@ -374,6 +382,7 @@ u8 UpdateDeckMenuKeyboardPageTabs(void* work, Task* task) {
     }
     MoveKeyCursor(w, true);
     DeckMenuMoveHandHalf(w, gKeyboardPageTabXEu[(w->keyboardPage - KEYBOARD_PAGE_LETTERS) & 1] + 8, 26);
+    AnimateKeyboard(w);
     DeckMenuUpdatePools(w);
     return 1;
 }
@@ -382,7 +391,7 @@ static u8 UpdateDeckMenuCloseKeyboard(void* work, Task* task) {
     DeckMenuWork* w = W(work);
     FadeStartIn(FADE_MODE_BLACK, 16);
     w->view = DECK_MENU_VIEW_DECK_GRID;
-    w->valueCursor = 0;
+    DeckMenuSetCursorFrame(w, 0);
     DeckMenuSetHandAnim(w, DeckMenuHandAnimForView(w->view));
     FreeTextSlots(w->textSlots6, DECK_NAME_SLOTS);
     w->textSlotCount6 = 0;

@@ -69,9 +69,8 @@ void DeckCard2ReleaseGfx(DeckCard2Work* w);
 struct CardUiSpriteState {
     GbaPtr<ObjTiles> tiles;
     GbaPtr<ObjPalette> palette;
+    AnimState anim;
     GbaPtr<const u16> frame;
-    u16 timer;
-    u16 frameIndex;
 };
 extern CardUiSpriteState gCardUiSpriteState;
 void CardUiSparkleLoad();
@@ -179,6 +178,8 @@ struct DeckMenuWork {
     GbaPtr<CardKindEntry> entries;
     GbaPtr<CardKindEntry> kindEntries;
     GbaPtr<const u16> gfx4, gfx5, gfx6;  // preview frame, picture, value digit
+    GbaPtr<const u16> gfx7, gfx8;        // the two filter-view button labels
+    GbaPtr<const u16> gfx, gfx2;         // hand, cursor frame
     GbaPtr<const u16> gfx3;              // preview sparkle
     // The name keyboard.
     GbaPtr<ObjTiles> tiles11, tiles13;
@@ -188,11 +189,15 @@ struct DeckMenuWork {
     s32 keyCursorX, keyCursorY, caretX;
     s16 keyCol, keyRow;
     u8 textSlotCount6, keyCursorSteps, keyboardPage, onEndKey;
-    u8 keyCursorAnim;  // 0 on a character key, 1 on END
+    AnimState anim4;  // key cursor: 0 on a character key, 1 on END
+    GbaPtr<const u16> gfx9;
 
     TaskPool taskpool;  // card sprites
     TaskPool cardpool;  // the pop-up
     ListPool pool;      // live card sprites in grid order
+    AnimState anim2;    // hand: 0 pointing at a cell, 2 at a tab, 4 holding
+    AnimState anim3;    // cursor frame
+    AnimState anim;     // premium sparkle of the preview
     s32 handX, handY, thumbX, thumbY;
     s32 topBarX, bottomBarX, topBarY, bottomBarY, bannerX;
     s32 heldX, heldY;
@@ -230,7 +235,6 @@ struct DeckMenuWork {
     u8 promptChoice;
     u8 result;
     u16 gridEntryCount;
-    u8 handAnim;     // hand frame: 0 pointing at a cell, 2 at a tab, 4 holding
     u8 valueCursor;  // cursor frame: 0 the grid frame, 1 the value cell
     u8 commandLoaded;
     u8 barsLoaded;
@@ -278,8 +282,13 @@ u8 UpdateDeckMenuKeyboardPageTabs(void* work, Task* task);
 void DeckMenuUpdatePools(DeckMenuWork* w);
 void DeckMenuMoveHandHalf(DeckMenuWork* w, s32 x, s32 y);
 void DeckMenuSetHandAnim(DeckMenuWork* w, u8 anim);
+// The cursor frame of the grids (0) or of the value cells and commands (1).
+void DeckMenuSetCursorFrame(DeckMenuWork* w, u8 valueCell);
+// One step of the hand, the cursor frame and the preview's sparkle.
+void DeckMenuAnimate(DeckMenuWork* w);
 u8 DeckMenuHandAnimForView(u8 view);
-u8 DeckMenuCommonFrame(DeckMenuWork* w, Task* task, u8 delayAfterPopup, u8 moveHand);
+// Animates the hand and the cursor frame first unless `animate` is false.
+u8 DeckMenuCommonFrame(DeckMenuWork* w, Task* task, u8 delayAfterPopup, u8 moveHand, bool animate = true);
 u8 DeckMenuTryLeave(DeckMenuWork* w, Task* task, u16 fadeFrames);
 u8 CheckDeckCpCost(DeckMenuWork* w);
 u8 CheckDeckHasAttackCard(DeckMenuWork* w);
@@ -340,6 +349,10 @@ void ClampKeyboardCursorToPage(DeckMenuWork* w, u8 page);
 const void* DeckAsset(AssetId id);
 const void* DeckAssetByLanguage(AssetId id);
 const u16* DeckAssetFrame(AssetId table, u32 index);
+// Starts looping animation `id`; one the cartridge lacks stays still and undrawn.
+void DeckAnimStart(AnimState* anim, const void* anims, const void* frames, u16 id);
+// Another animation of the same tables, when it is another.
+void DeckAnimChange(AnimState* anim, u16 id);
 void DeckMenuLoadBgStep(DeckMenuWork* w, u8 step);
 void DeckMenuLoadDeckPanels();
 void HighlightDeckTab(DeckMenuWork* w, u8 deck);
@@ -364,12 +377,16 @@ void ReleaseCardPreview(DeckMenuWork* w);
 void ShowDeckCardPreview(DeckMenuWork* w);
 void LoadCardPreview(DeckMenuWork* w, u16 cardId, bool valueDigit, u8 descriptionSlots);
 void ShowCollectionCardPreview(DeckMenuWork* w);
+// The text palette's colours as the screen loaded them, after a preview's.
+void RestoreDeckMenuTextPalette(DeckMenuWork* w);
 void DrawSelectedValueCpCost(DeckMenuWork* w);
 void DeckMenuLoadSprites(DeckMenuWork* w);
 void DeckMenuReleaseSprites(DeckMenuWork* w);
 void DeckMenuLoadBars(DeckMenuWork* w, AssetId banner);
 void DeckMenuReleaseBars(DeckMenuWork* w);
 void DeckMenuLoadCommands(DeckMenuWork* w);
+void DeckMenuLoadKeyCursor(DeckMenuWork* w);
+void DeckMenuSetKeyCursorAnim(DeckMenuWork* w, u8 onEnd);
 void DeckMenuReleaseCommands(DeckMenuWork* w);
 void Deckmenu2_2(void* work);
 void DorranDeckMenuDraw(void* work);

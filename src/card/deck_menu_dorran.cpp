@@ -221,6 +221,7 @@ static void ScrollDorranGridDown(DeckMenuWork* w) {
 
 static u8 UpdateDorranDeckMenuDeckGrid(void* work, Task* task) {
     DeckMenuWork* w = W(work);
+    DeckMenuAnimate(w);
     if (FadeIsActive()) {
         DeckMenuUpdatePools(w);
         return 1;

@@ -19,6 +19,9 @@
 #define TILE_BYTES 32
 #define PANEL_MAP_BYTES 384
 #define BG_MAP_BYTES 2048
+// Glyphs draw their face and shadow in colours 1 and 2 of their palette.
+#define TEXT_FACE_COLOUR 1
+#define TEXT_INK_COLOURS 2
 // The counters' digits in the small text style, with their face, shadow and
 // panel indices where the tile's pixels would not tell them apart.
 #define STYLE_COUNT_DIGIT PORT_TEXT_SMALL
@@ -49,6 +52,23 @@ const u16* DeckAssetFrame(AssetId table, u32 index) {
 }
 
 static u8* CharBlock0(u32 offset) { return GBA_PTR(u8, VRAM_START + offset); }
+
+static u16* ObjBank(const ObjPalette* p) { return GBA_PTR(u16, OBJ_PLTT + 32u * p->index); }
+
+// Frames of the pictures that the cartridge gives as tiles only (thumb, bars,
+// banner, command menu, button labels, caret): PLACEHOLDER layout, entries
+// after the hand's own frames in the hand's frame table, until the real
+// frame records are known.
+enum DeckMenuPictureFrame : u8 {
+    DECK_FRAME_THUMB = 8,
+    DECK_FRAME_TOP_BAR = 9,
+    DECK_FRAME_BOTTOM_BAR = 10,
+    DECK_FRAME_BANNER = 11,
+    DECK_FRAME_COMMANDS = 12,
+    DECK_FRAME_ADD_LABEL = 13,
+    DECK_FRAME_REMOVE_LABEL = 14,
+    DECK_FRAME_CARET = 15,
+};
 
 static void CopyToVram(const void* src, u8* dst, u32 size) {
     if (src) RequestDma3Copy(src, dst, size);
@@ -332,6 +352,54 @@ void FreeDeckNameGlyphs(DeckMenuWork* w) {
     w->textSlotCount = w->textSlotCount2 = w->textSlotCount3 = 0;
 }
 
+// ---- Animations ----
+
+void DeckAnimStart(AnimState* anim, const void* anims, const void* frames, u16 id) {
+    AnimInit(anim, static_cast<const AnimTableEntry*>(anims), static_cast<const AnimGfxEntry*>(frames));
+    anim->animId = id;
+    // A cartridge without the animation leaves it still and undrawn.
+    if (anims && frames && RomWordPtr(u32(uintptr_t(anims)), id)) AnimStart(anim, id, ANIM_FLAG_LOOP);
+}
+
+void DeckAnimChange(AnimState* anim, u16 id) {
+    if (id != anim->animId) DeckAnimStart(anim, anim->anims.get(), anim->gfxTable.get(), id);
+}
+
+static void StartAnim(AnimState* anim, AssetId anims, AssetId frames, u16 id) {
+    DeckAnimStart(anim, DeckAsset(anims), DeckAsset(frames), id);
+}
+
+static const AssetId sCursorFrameTiles[2] = {ASSET_DECK_CARD_CURSOR_TILES, ASSET_DECK_ROW_CURSOR_TILES};
+static const AssetId sCursorFrameAnims[2] = {ASSET_DECK_CARD_CURSOR_ANIMS, ASSET_DECK_ROW_CURSOR_ANIMS};
+static const AssetId sCursorFrameFrames[2] = {ASSET_DECK_CARD_CURSOR_FRAMES, ASSET_DECK_ROW_CURSOR_FRAMES};
+
+void DeckMenuSetCursorFrame(DeckMenuWork* w, u8 valueCell) {
+    valueCell = valueCell ? 1 : 0;
+    if (w->tiles2 && valueCell == w->valueCursor) return;
+    w->valueCursor = valueCell;
+    ReleaseObjTiles(w->tiles2);
+    w->tiles2 = LoadObjTiles(DeckAsset(sCursorFrameTiles[valueCell]), 1024);
+    StartAnim(&w->anim3, sCursorFrameAnims[valueCell], sCursorFrameFrames[valueCell], 0);
+    w->gfx2 = AnimGetGfx(&w->anim3);
+}
+
+void DeckMenuAnimate(DeckMenuWork* w) {
+    w->gfx = AnimUpdate(&w->anim2);
+    w->gfx2 = AnimUpdate(&w->anim3);
+    if (w->previewPremium) w->gfx3 = AnimUpdate(&w->anim);
+}
+
+void DeckMenuLoadKeyCursor(DeckMenuWork* w) {
+    DeckAnimStart(&w->anim4, DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_ANIMS_BY_LANGUAGE),
+                  DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE), 0);
+    w->gfx9 = AnimGetGfx(&w->anim4);
+}
+
+void DeckMenuSetKeyCursorAnim(DeckMenuWork* w, u8 onEnd) {
+    DeckAnimChange(&w->anim4, onEnd ? 1 : 0);
+    w->gfx9 = AnimGetGfx(&w->anim4);
+}
+
 // ---- Preview ----
 
 void ReleaseCardPreview(DeckMenuWork* w) {
@@ -361,7 +429,8 @@ void LoadCardPreview(DeckMenuWork* w, u16 cardId, bool valueDigit, u8 descriptio
     if (!def) return;
     if (cardId & CARD_FLAG_PREMIUM) {
         w->tiles10 = LoadObjTiles(DeckAsset(ASSET_CARD_PREMIUM_TILES), 640);
-        w->gfx3 = DeckAssetFrame(ASSET_CARD_PREMIUM_FRAMES, 0);
+        StartAnim(&w->anim, ASSET_CARD_PREMIUM_ANIMS, ASSET_CARD_PREMIUM_FRAMES, 0);
+        w->gfx3 = AnimGetGfx(&w->anim);
         w->previewPremium = 1;
     }
     const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
@@ -378,8 +447,15 @@ void LoadCardPreview(DeckMenuWork* w, u16 cardId, bool valueDigit, u8 descriptio
         w->tiles9 = LoadObjTiles(DeckAsset(ASSET_CARD_VALUE_DIGIT_TILES), 480);
         w->gfx6 = DeckAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, def->value % 10);
     }
-    if (const u8* pals = static_cast<const u8*>(DeckAsset(ASSET_CARD_CATEGORY_PALETTES)))
-        LoadPalette(pals + 32 * (def->category & 3), PlttBase() + 16 * 11, 32);
+    if (const u8* pals = static_cast<const u8*>(DeckAsset(ASSET_CARD_CATEGORY_PALETTES))) {
+        const u8* category = pals + 32 * (def->category & 3);
+        LoadPalette(category, PlttBase() + 16 * 11, 32);
+        // The category's text colours: its palette's colours 1 and 2, the
+        // glyphs' face and shadow, into the text palette (closing a mode
+        // reloads the text palette).
+        if (ObjPalette* text = w->palette4)
+            LoadPalette(category + 2 * TEXT_FACE_COLOUR, ObjBank(text) + TEXT_FACE_COLOUR, 2 * TEXT_INK_COLOURS);
+    }
     const u8* name = def->name >= ROM_START && def->name < ROM_END ? GBA_PTR(const u8, def->name) : nullptr;
     w->textSlotCount4 = LoadTextSlotsBounded(name, w->textSlots4, DECK_CARD_NAME_SLOTS);
     // Descriptions: a table of five language tables of text words, by kind.
@@ -442,13 +518,24 @@ void DrawSelectedValueCpCost(DeckMenuWork* w) {
 // ---- Sprites ----
 
 void DeckMenuLoadSprites(DeckMenuWork* w) {
-    w->palette = LoadObjPalette(DeckAsset(ASSET_DECK_MENU_TEXT_PALETTE), 32);
-    w->palette4 = LoadObjPalette(DeckAsset(ASSET_DIALOG_BOX_PALETTE), 32);
+    // The hand's palette is the menu's; names and descriptions use the text palette.
+    w->palette = LoadObjPalette(DeckAsset(ASSET_DIALOG_BOX_PALETTE), 32);
+    w->palette4 = LoadObjPalette(DeckAsset(ASSET_DECK_MENU_TEXT_PALETTE), 32);
     w->tiles = LoadObjTiles(DeckAsset(ASSET_HAND_CURSOR_TILES), 1024);
+    StartAnim(&w->anim2, ASSET_HAND_CURSOR_ANIMS, ASSET_HAND_CURSOR_FRAMES, 0);
+    w->gfx = AnimGetGfx(&w->anim2);
     w->tiles4 = LoadObjTiles(DeckAsset(ASSET_DECK_SCROLL_THUMB_TILES), 128);
-    w->tiles2 = LoadObjTiles(DeckAsset(ASSET_DECK_CARD_CURSOR_TILES), 1024);
+    w->tiles2 = nullptr;
+    DeckMenuSetCursorFrame(w, 0);
     w->tiles5 = LoadObjTiles(DeckAssetByLanguage(ASSET_DECK_BUTTON_LABEL_TILES_BY_LANGUAGE), 1024);
+    w->gfx7 = DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL);
+    w->gfx8 = DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL);
     CardUiSparkleLoad();
+}
+
+void RestoreDeckMenuTextPalette(DeckMenuWork* w) {
+    if (ObjPalette* text = w->palette4)
+        if (const void* src = DeckAsset(ASSET_DECK_MENU_TEXT_PALETTE)) LoadPalette(src, ObjBank(text), 32);
 }
 
 void DeckMenuReleaseSprites(DeckMenuWork* w) {
@@ -495,24 +582,25 @@ void DeckMenuReleaseCommands(DeckMenuWork* w) {
 
 // ---- Draw ----
 
-// Frames of the pictures that the cartridge gives as tiles only (thumb, bars,
-// banner, command menu, button labels, caret): PLACEHOLDER layout, entries
-// after the hand's own frames in the hand's frame table, until the real
-// frame records are known.
-enum DeckMenuPictureFrame : u8 {
-    DECK_FRAME_THUMB = 8,
-    DECK_FRAME_TOP_BAR = 9,
-    DECK_FRAME_BOTTOM_BAR = 10,
-    DECK_FRAME_BANNER = 11,
-    DECK_FRAME_COMMANDS = 12,
-    DECK_FRAME_ADD_LABEL = 13,
-    DECK_FRAME_REMOVE_LABEL = 14,
-    DECK_FRAME_CARET = 15,
-};
-
 static void DrawCursorFrame(DeckMenuWork* w, s16 x, s16 y) {
-    AssetId frames = w->valueCursor ? ASSET_DECK_ROW_CURSOR_FRAMES : ASSET_DECK_CARD_CURSOR_FRAMES;
-    DrawSprite(x, y, DeckAssetFrame(frames, 0), w->tiles2, w->palette, nullptr, 0, 8);
+    DrawSprite(x, y, w->gfx2, w->tiles2, w->palette4, nullptr, 0, 8);
+}
+
+static void DrawHand(DeckMenuWork* w, s16 hx, s16 hy) {
+    DrawSprite(s16(hx - 16), s16(hy - 30), w->gfx, w->tiles, w->palette, nullptr, w->handFlags, 3);
+}
+
+// The filter views' L and R labels: the remove label at its place, the add
+// label at its own.
+static void DrawRemoveLabel(DeckMenuWork* w) {
+    DrawSprite(w->removeLabelX, w->removeLabelY, w->gfx7, w->tiles5, w->palette, nullptr, 0, 10);
+}
+static void DrawAddLabel(DeckMenuWork* w) {
+    DrawSprite(w->addLabelX, w->addLabelY, w->gfx8, w->tiles5, w->palette, nullptr, 0, 10);
+}
+static void DrawButtonLabels(DeckMenuWork* w) {
+    DrawRemoveLabel(w);
+    DrawAddLabel(w);
 }
 
 static void DrawPreview(DeckMenuWork* w, s16 x, s16 y) {
@@ -547,9 +635,7 @@ void Deckmenu2_2(void* work) {
     PortMenuPanelSide(view >= 4 && view <= 6 ? MENU_SIDE_RIGHT : MENU_SIDE_LEFT);
     CardUiSparkleAdvance();
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
-    if (w->handVisible && !w->popupActive)
-        DrawSprite(s16(hx - 16), s16(hy - 30), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, w->handAnim), w->tiles,
-                   w->palette, nullptr, w->handFlags, 3);
+    if (w->handVisible && !w->popupActive) DrawHand(w, hx, hy);
     if (view != DECK_MENU_VIEW_KEYBOARD)
         DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),
                    w->tiles4, w->palette, nullptr, 0, 10);
@@ -567,35 +653,36 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_DECK_GRID:
             if (w->holding)
                 DrawSprite(s16(w->heldX >> 8), s16(w->heldY >> 8), DeckAssetFrame(ASSET_DECK_CARD_CURSOR_FRAMES, 1),
-                           w->tiles2, w->palette, nullptr, 0, 8);
+                           w->tiles2, w->palette4, nullptr, 0, 8);
             DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
             DrawDeckNames(w, true);
+            DrawButtonLabels(w);
             break;
         case DECK_MENU_VIEW_DECK_SELECT:
-        case DECK_MENU_VIEW_DECK_FILTER: DrawDeckNames(w, true); break;
+        case DECK_MENU_VIEW_DECK_FILTER:
+            DrawDeckNames(w, true);
+            DrawButtonLabels(w);
+            break;
         case DECK_MENU_VIEW_COMMANDS:
             DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2,
                        nullptr, 0, 8);
             DrawDeckNames(w, true);
+            DrawButtonLabels(w);
             break;
         case DECK_MENU_VIEW_ADD_GRID:
         case DECK_MENU_VIEW_ADD_VALUE_SELECT:
             DrawDeckNames(w, false);
+            DrawButtonLabels(w);
             DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
             DrawPreview(w, 24, 82);
             DrawPreviewText(w, 10, 116);
             break;
-        case DECK_MENU_VIEW_ADD_FILTER:
-            DrawSprite(w->addLabelX, w->addLabelY, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL),
-                       w->tiles5, w->palette, nullptr, 0, 10);
-            break;
-        case DECK_MENU_VIEW_REMOVE_FILTER:
-            DrawSprite(w->removeLabelX, w->removeLabelY,
-                       DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL), w->tiles5, w->palette,
-                       nullptr, 0, 10);
-            break;
+        // L leaves the add filter for remove mode, R the remove filter for add mode.
+        case DECK_MENU_VIEW_ADD_FILTER: DrawRemoveLabel(w); break;
+        case DECK_MENU_VIEW_REMOVE_FILTER: DrawAddLabel(w); break;
         case DECK_MENU_VIEW_REMOVE_GRID:
             DrawDeckNames(w, false);
+            DrawButtonLabels(w);
             DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
             DrawPreview(w, 164, 82);
             DrawPreviewText(w, 100, 116);
@@ -603,21 +690,25 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_DELETE_GRID:
         case DECK_MENU_VIEW_DELETE_VALUE_SELECT:
         case DECK_MENU_VIEW_DELETE_PROMPT:
-            if (view != DECK_MENU_VIEW_DELETE_PROMPT) DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
+            // The prompt's dialog hides the hand above: the prompt draws its own.
+            if (view != DECK_MENU_VIEW_DELETE_PROMPT)
+                DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
+            else
+                DrawHand(w, hx, hy);
             DrawPreview(w, 24, 66);
             DrawPreviewText(w, 10, 100);
             break;
         case DECK_MENU_VIEW_KEYBOARD:
-            DrawSprite(s16(w->keyCursorX >> 8), s16(w->keyCursorY >> 8),
-                       static_cast<const u16*>(RomWordPtr(
-                           u32(uintptr_t(DeckAssetByLanguage(ASSET_DECK_KEYBOARD_CURSOR_SPRITES_BY_LANGUAGE))),
-                           w->keyCursorAnim)),
-                       w->tiles11, w->palette7, nullptr, 0, 20);
+            DrawSprite(s16(w->keyCursorX >> 8), s16(w->keyCursorY >> 8), w->gfx9, w->tiles11, w->palette7, nullptr, 0,
+                       20);
             DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_CARET), w->tiles13,
                        w->palette7, nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
-        case DECK_MENU_VIEW_CLEAR_PROMPT: DrawPreview(w, 24, 66); break;
+        case DECK_MENU_VIEW_CLEAR_PROMPT:
+            DrawHand(w, hx, hy);
+            DrawPreview(w, 24, 66);
+            break;
         default: break;
     }
     TaskPoolDraw(&w->taskpool);
@@ -640,8 +731,7 @@ void DorranDeckMenuDraw(void* work) {
     }
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
     if (w->handVisible) {
-        DrawSprite(s16(hx - 16), s16(hy - 30), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, w->handAnim), w->tiles,
-                   w->palette, nullptr, w->handFlags, 3);
+        DrawHand(w, hx, hy);
         DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
     }
     DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),

@@ -14,6 +14,14 @@
 #define DECK_VALUE_ZERO_FILL 0xBE
 #define DECK_DIMMED_COLOUR 0x1234
 
+// Animated records (hand, cursor frames, sparkles, key cursor): two frames,
+// each shown this many display frames; the hand's and the cursor frames'
+// even frames show tile 0 of their tiles, the odd ones tile 1.
+constexpr uint16_t kDeckAnimStep = 4;
+// Colour 1 of category c's palette is kDeckCategoryInk + 2c, colour 2 the
+// next; the text palette's colours 1 and 2.
+constexpr uint16_t kDeckCategoryInk = 0x0100, kDeckTextFace = 0x7FFF, kDeckTextShadow = 0x0421;
+
 void AddDeckRecords(SyntheticCart& cart);
 // The same records written straight into the live cartridge region.
 void InstallDeckRecordsIntoRom();

@@ -4,6 +4,7 @@
 
 #include "asset_addresses.h"
 #include "box_art.h"
+#include "deck_cart.h"
 #include "deck_records.h"
 
 namespace {
@@ -64,10 +65,34 @@ void PutMap(SyntheticCart& cart, uint32_t address, const std::vector<uint16_t>& 
     cart.PutBytes(address, m.data(), 2 * m.size());
 }
 
+// Two 8x8 tiles of one colour: a block of w x h pixels from (x, y) in tile 0,
+// the same block `shift` pixels further right in tile 1.
+std::vector<uint8_t> BlockTiles(int colour, int x, int y, int w, int h, int shift) {
+    std::vector<uint8_t> t(64, 0);
+    for (int tile = 0; tile < 2; tile++)
+        for (int py = y; py < y + h; py++)
+            for (int px = x + shift * tile; px < x + shift * tile + w; px++)
+                t[size_t(32 * tile + py * 4 + px / 2)] |= uint8_t(colour << ((px & 1) * 4));
+    return t;
+}
+
 }  // namespace
 
 void PutDeckScreenArt(SyntheticCart& cart) {
     AddDeckRecords(cart);
+    // The pop-ups' box and the menu palette (its colour 1 white, 2 brown).
+    PutDeckDialogArt(cart);
+    // The hand: a brown block, three pixels further right in its odd frames;
+    // the grid's cursor frame the same in white; the button labels a white
+    // block.
+    const std::vector<uint8_t> hand = BlockTiles(kDeckHandColour, 1, 1, 4, 6, kDeckHandStep);
+    cart.PutBytes(AssetAddr(ASSET_HAND_CURSOR_TILES), hand.data(), hand.size());
+    const std::vector<uint8_t> cursor = BlockTiles(1, 0, 0, 3, 3, kDeckHandStep);
+    cart.PutBytes(AssetAddr(ASSET_DECK_CARD_CURSOR_TILES), cursor.data(), cursor.size());
+    const std::vector<uint8_t> label = BlockTiles(1, 0, 2, 8, 4, 0);
+    for (uint32_t l = 0; l < 5; l++)
+        cart.PutBytes(cart.Get32(AssetAddr(ASSET_DECK_BUTTON_LABEL_TILES_BY_LANGUAGE) + 4 * l), label.data(),
+                      label.size());
     cart.PutBytes(AssetAddr(ASSET_DECK_MENU_TILES), MenuTiles().data(), 0x3800);
 
     // Palettes: the menu in bank 0, a deck panel per bank 8-10, and the shown

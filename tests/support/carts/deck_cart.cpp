@@ -96,6 +96,14 @@ void PutDeckDialogArt(SyntheticCart& cart) {
     const uint32_t table = AssetAddr(ASSET_DIALOG_BOX_FRAMES);
     cart.Put32(table, table + 0x40);
     PutDeckDialogFrame(cart, table + 0x40, DeckDialogPieces());
+    PutDeckHandFrames(cart);
+}
+
+void PutDeckHandFrames(SyntheticCart& cart) {
+    const uint32_t table = AssetAddr(ASSET_HAND_CURSOR_FRAMES);
+    if (cart.Get32(table)) return;
+    cart.PutSpriteFrame(table + 0x100, {{0, 0, 0, 0, 0}});
+    for (uint32_t i = 0; i < kDeckHandFrames; i++) cart.Put32(table + 4 * i, table + 0x100);
 }
 
 void PutTestCartCardCosts(SyntheticCart& cart, uint32_t catalog) {

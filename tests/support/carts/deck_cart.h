@@ -1,7 +1,7 @@
 #pragma once
 // The deck editor's records on the test cartridge: the pop-up dialogs' box
-// and text palette, and card costs with which a new game's starter deck fits
-// a new player's CP.
+// and text palette, the hand's frames, and card costs with which a new
+// game's starter deck fits a new player's CP.
 #include <cstdint>
 
 #include "synthetic_cart.h"
@@ -12,6 +12,11 @@
 // of the dialog palette (white on brown).
 constexpr uint8_t kDeckDialogFillIndex = 9, kDeckDialogBorderIndex = 2;
 void PutDeckDialogArt(SyntheticCart& cart);
+// The hand pointer's frame table, unless the cartridge has one: its
+// kDeckHandFrames entries lead to one 8x8 piece of tile 0. (PutDeckDialogArt
+// writes it.)
+constexpr uint32_t kDeckHandFrames = 16;
+void PutDeckHandFrames(SyntheticCart& cart);
 
 // The two magic groups of the starter deck cost 25 and 30 (the data layer's
 // 35 and 45) in the catalogue written at `catalog`: the starter deck costs
