@@ -50,9 +50,9 @@ void PutBosLstArt(SyntheticCart& cart) {
     // The dash's last frame and the first scythe set's right-facing idle frame
     // are 64x32 (32 tiles), more than the other frames' 16x16: the slots must
     // hold the largest.
-    for (auto [gfx, tiles, frame] : {std::tuple{ASSET_BOS_LST_ANIM_GFX, ASSET_BOS_LST_ANIM_TILES, kLstWideBodyFrame},
-                                     std::tuple{ASSET_BOS_LST_SUB_ANIM_GFX, ASSET_BOS_LST_SUB_ANIM_TILES,
-                                                kLstWideSubFrame}}) {
+    for (auto [gfx, tiles, frame] :
+         {std::tuple{ASSET_BOS_LST_ANIM_GFX, ASSET_BOS_LST_ANIM_TILES, kLstWideBodyFrame},
+          std::tuple{ASSET_BOS_LST_SUB_ANIM_GFX, ASSET_BOS_LST_SUB_ANIM_TILES, kLstWideSubFrame}}) {
         cart.PutSpriteFrame(cart.Get32(AssetAddr(gfx) + 4 * frame), {{-32, -16, 1, 3, 0}});
         for (uint32_t i = 16 * 32; i < 32 * 32; i += 4) cart.Put32(AssetAddr(tiles) + i, 0x11111111u);
     }
