@@ -306,6 +306,7 @@ TEST_F(BosGcs, ThePlatformFallsAfter50FramesOffAndLeavesAfter600) {
 // The transition lets banks 0 and 19 (the overlays) darken with the giant;
 // its end keeps them out again, in their own colours.
 TEST_F(BosGcs, TheTransitionDarkensTheOverlaysWithTheGiant) {
+    ASSERT_EQ(16 + m->palette->index, 19) << "the overlays' palette";
     Enter(BOS_GCS_STATE_ATTACK_START);
     Step();
     for (u32 slot : {0u, 19u}) EXPECT_FALSE(gFadeWork->slots[slot].excluded) << "slot " << slot;

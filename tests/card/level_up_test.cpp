@@ -15,6 +15,7 @@
 #include "gba/memory.h"
 #include "level_up_poses.h"
 #include "sprite.h"
+#include "video/window.h"
 
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
@@ -236,6 +237,7 @@ TEST_F(LevelUpScreen, TheCharacterCheersBesideTheChosenRowCursor) {
         Pose stand, cheer;
         u32 palette;
     };
+    const int savedOverlayW = gPortOverlayW;
     const Case cases[] = {
         {false, keldan(LEVEL_UP_KELDAN_POSE_ANIM), keldan(LEVEL_UP_KELDAN_CHEER_ANIM), KELDAN_PALETTE_ADDR},
         {true, dorran(LEVEL_UP_DORRAN_POSE_ANIM), dorran(LEVEL_UP_DORRAN_CHEER_ANIM), DORRAN_PALETTE_ADDR},
@@ -245,23 +247,32 @@ TEST_F(LevelUpScreen, TheCharacterCheersBesideTheChosenRowCursor) {
         Start({c.dorran, 100, 100, 10, 5, 2, 0}, 1);
         ASSERT_TRUE(StepUntilState(LEVEL_UP_STATE_SELECT));
         const LevelUpWork* w = Work();
-        std::vector<SpriteEntry> drawn = Drawn();
-        std::vector<SpriteEntry> player = WithTiles(drawn, w->tiles4);
-        ASSERT_EQ(player.size(), 1u);
-        EXPECT_EQ(player[0].x, 190);
-        EXPECT_EQ(player[0].y, 80);
-        EXPECT_NE(player[0].sprite.get(), nullptr);
         ASSERT_NE(w->palette5.get(), nullptr);
-        EXPECT_EQ(player[0].palette.get(), w->palette5.get());
         EXPECT_EQ(w->palette5->src.get(), PrizeRom(c.palette)) << "the field palette";
         EXPECT_EQ(w->anim2.anims.get(), PrizeRom(c.stand.anims));
         EXPECT_EQ(w->anim2.animId, c.stand.animId);
         EXPECT_EQ(w->tiles4->src.get(), PrizeRom(c.stand.tiles));
-        std::vector<SpriteEntry> bars = WithTiles(drawn, w->tiles2);
-        ASSERT_EQ(bars.size(), 2u);
-        for (u32 i = 0; i < 2; i++) {
-            EXPECT_EQ(bars[i].sprite.get(), PrizeFrame(ASSET_LEVEL_UP_BAR_FRAMES, i)) << "bar " << i;
-            EXPECT_NE(bars[i].sprite.get(), nullptr);
+        // The GBA's width, then a view widened by 23 pixels a side: the
+        // character shifts right and the bars repeat on both sides.
+        for (int m : {0, 23}) {
+            SCOPED_TRACE(testing::Message() << "margin " << m);
+            gPortOverlayW = 240 + 2 * m;
+            const std::vector<SpriteEntry> drawn = Drawn();
+            gPortOverlayW = savedOverlayW;
+            const std::vector<SpriteEntry> player = WithTiles(drawn, w->tiles4);
+            ASSERT_EQ(player.size(), 1u);
+            EXPECT_EQ(player[0].x, 190 + m);
+            EXPECT_EQ(player[0].y, 80);
+            EXPECT_NE(player[0].sprite.get(), nullptr);
+            EXPECT_EQ(player[0].palette.get(), w->palette5.get());
+            const std::vector<SpriteEntry> bars = WithTiles(drawn, w->tiles2);
+            const std::vector<int> xs = m ? std::vector<int>{-128, 128, 384} : std::vector<int>{128};
+            ASSERT_EQ(bars.size(), 2 * xs.size());
+            for (size_t i = 0; i < bars.size(); i++) {
+                EXPECT_EQ(bars[i].x, xs[i / 2]) << "bar " << i;
+                EXPECT_EQ(bars[i].sprite.get(), PrizeFrame(ASSET_LEVEL_UP_BAR_FRAMES, u32(i % 2))) << "bar " << i;
+                EXPECT_NE(bars[i].sprite.get(), nullptr);
+            }
         }
 
         Step(A_BUTTON);
@@ -269,8 +280,9 @@ TEST_F(LevelUpScreen, TheCharacterCheersBesideTheChosenRowCursor) {
         EXPECT_EQ(w->anim2.anims.get(), PrizeRom(c.cheer.anims));
         EXPECT_EQ(w->anim2.animId, c.cheer.animId);
         EXPECT_EQ(w->tiles4->src.get(), PrizeRom(c.cheer.tiles));
-        drawn = Drawn();
-        std::vector<SpriteEntry> cursor = WithTiles(drawn, w->tiles);
+        gPortOverlayW = 240;
+        const std::vector<SpriteEntry> cursor = WithTiles(Drawn(), w->tiles);
+        gPortOverlayW = savedOverlayW;
         ASSERT_EQ(cursor.size(), 1u);
         EXPECT_EQ(cursor[0].x, 136);
         EXPECT_EQ(w->tiles->src.get(), PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES));
