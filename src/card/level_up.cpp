@@ -274,7 +274,7 @@ static void LoadCursor(LevelUpWork* w, bool chosen) {
         AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeRom(CURSOR_ANIMS)),
                  static_cast<const AnimGfxEntry*>(PrizeRom(CURSOR_FRAMES)));
     }
-    if (w->anim.anims) AnimStart(&w->anim, chosen ? 0 : CURSOR_ANIM, ANIM_FLAG_LOOP);
+    if (w->anim.anims) AnimStart(&w->anim, chosen ? 0 : CURSOR_ANIM, 0);
     w->gfx2 = AnimGetGfx(&w->anim);
 }
 
