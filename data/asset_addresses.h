@@ -252,6 +252,12 @@ enum AssetId : uint16_t {
     ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE,
     ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE,
     ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE,
+    ASSET_LEVEL_UP_BAR_TILES,             // the level-up screen's top and bottom bars
+    ASSET_LEVEL_UP_BAR_FRAMES,
+    ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES,   // the cursor beside the chosen row
+    ASSET_LEVEL_UP_CHOSEN_CURSOR_PALETTE,
+    ASSET_LEVEL_UP_CHOSEN_CURSOR_ANIMS,
+    ASSET_LEVEL_UP_CHOSEN_CURSOR_FRAMES,
     // Battle: bosses and humanoid opponents
     ASSET_BOS_PALETTE,  // the first of the bosses' palettes, one of 16 colours per record, 32 bytes apart
     ASSET_HUM_FLASH_PALETTES,  // five 32-byte flash palettes of the humanoids' reload pose
@@ -968,6 +974,12 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_LEVEL_UP_HEADER_SPRITES_BY_LANGUAGE, "gLevelUpHeaderSpritesByLanguage", PRIZE_ASSET_ADDR(32), true},
     {ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE, "gLevelUpOptionTilesByLanguage", PRIZE_ASSET_ADDR(33), true},
     {ASSET_LEVEL_UP_OPTION_SPRITES_BY_LANGUAGE, "gLevelUpOptionSpritesByLanguage", PRIZE_ASSET_ADDR(34), true},
+    {ASSET_LEVEL_UP_BAR_TILES, "gLevelUpBarTiles", 0x09164192u, false},
+    {ASSET_LEVEL_UP_BAR_FRAMES, "gLevelUpBarFrames", 0x09F76024u, false},
+    {ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES, "gLevelUpChosenCursorTiles", 0x091662C4u, false},
+    {ASSET_LEVEL_UP_CHOSEN_CURSOR_PALETTE, "gLevelUpChosenCursorPalette", 0x09546E44u, false},
+    {ASSET_LEVEL_UP_CHOSEN_CURSOR_ANIMS, "gLevelUpChosenCursorAnims", 0x09F760B8u, false},
+    {ASSET_LEVEL_UP_CHOSEN_CURSOR_FRAMES, "gLevelUpChosenCursorFrames", 0x09F760A4u, false},
     // Battle: bosses and humanoid opponents (they share the enemies' animation set)
     {ASSET_BOS_PALETTE, "gBosPalette", 0x09F42000u, true},
     {ASSET_HUM_FLASH_PALETTES, "gHumFlashPalettes", 0x09F42400u, true},

@@ -444,7 +444,9 @@ void LampInit(void* work, const void* arg) {
     l->tiles2 = LoadObjTiles(tiles, kObjTileBytes);
     l->gfx2 = PrizeFrame(ASSET_BOS_ZQ_OBJ_FRAMES, kBirdFrame);
     l->palette = LoadObjPalette(BosZqRom(AssetAddr(ASSET_BOS_ZQ_OBJ_PALETTE)), 96);
-    if (ObjPalette* p = l->palette.get()) SetBtlPaletteFadeExcluded(u8(p->index), 1);
+    // Its three sprite palettes stay out of the battle's fades (sprite slots follow the 16 backgrounds).
+    if (ObjPalette* p = l->palette.get())
+        for (u16 i = 0; i < p->count; i++) SetBtlPaletteFadeExcluded(u8(16 + p->index + i), 1);
     l->palette2 = LoadObjPalette(BosZqRom(AssetAddr(ASSET_HIT_FLASH_PALETTE)), 32);
     l->tiles2Frame = l->tiles2Timer = 0;
     l->voiceInterval = s16(GetRandom() % 121 + 480);

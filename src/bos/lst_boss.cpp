@@ -62,6 +62,22 @@ const LstAnimDef sLstAnimDefs[2] = {
 };
 
 const void* Rom(u32 address) { return reinterpret_cast<const void*>(uintptr_t(address)); }
+
+// Tile slots hold the largest frame of their graphics table: the upper
+// body's 98 frames, a scythe's two sets of 16 (the sets swap with facing).
+constexpr u32 kBodyFrames = 98;
+constexpr u32 kSubFrames = 2 * 16;
+constexpr u32 kFallbackTileBytes = 16 * 32;
+
+u32 LargestFrameBytes(AssetId gfx, u32 n) {
+    const AnimGfxEntry* table = static_cast<const AnimGfxEntry*>(Rom(AssetAddr(gfx)));
+    const u16* frames[kBodyFrames];
+    u32 count = 0;
+    for (u32 i = 0; i < n && i < kBodyFrames; i++)
+        if (const u16* f = table[i].get()) frames[count++] = f;
+    const u32 bytes = GetMaxSpriteTileBytes(frames, count);
+    return bytes ? bytes : kFallbackTileBytes;
+}
 s32 Abs(s32 v) { return v < 0 ? -v : v; }
 TaskPool* SecondPool() { return gBtlWork ? &gBtlWork->taskPools[BTL_POOL_HUD] : nullptr; }
 const LstAnimDef& AnimDefOf(const BosLstWork* w) { return sLstAnimDefs[w->facing == 1 ? 0 : 1]; }
@@ -420,7 +436,7 @@ void InitSub(BosLstWork* w, LstSub* s, u8 first) {
     s->timer = s->hurtTimer = 0;
     s->animId = 0;
     s->curAnimId = -1;
-    s->tiles = AllocObjTiles(16 * 32, nullptr);
+    s->tiles = AllocObjTiles(LargestFrameBytes(ASSET_BOS_LST_SUB_ANIM_GFX, kSubFrames), nullptr);
     SetObjTileSource(s->tiles, Rom(AssetAddr(ASSET_BOS_LST_SUB_ANIM_TILES)));
     InitEnemyBtlObj(&s->body, &sBosLstEmyKind, w->x, w->y, w->z);
     s->body.flags |= kMainBodyFlag;
@@ -448,7 +464,7 @@ void Init(void* work, const void* arg) {
     w->cardDelay = 0x1E000;
     w->flash = w->prevFlash = 0xFFFF;
     w->bgFrame = 0xFFFF;
-    w->tiles = AllocObjTiles(16 * 32, nullptr);
+    w->tiles = AllocObjTiles(LargestFrameBytes(ASSET_BOS_LST_ANIM_GFX, kBodyFrames), nullptr);
     SetObjTileSource(w->tiles, Rom(AssetAddr(ASSET_BOS_LST_ANIM_TILES)));
     w->palette = AllocObjPalette(32);
     w->subPalette = AllocObjPalette(32);

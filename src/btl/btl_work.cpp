@@ -2,11 +2,13 @@
 // the fade mask and the record of the last attack box.
 #include "btl/btl_work.h"
 
+#include "fade.h"
 #include "game_state.h"
 #include "game_state_services.h"
 #include "gba/bios.h"
 #include "port/port.h"
 #include "sprite.h"
+#include "vtrans.h"
 
 BtlWork* gBtlWork;
 BtlWork* gDorranBtlWork;
@@ -64,6 +66,9 @@ void ReleaseBattleTiles() {
     w->flags &= ~BTL_FLAG_TILES_ALLOCATED;
 }
 
+// The intro hands the mask to the fades when its fade-in ends.
+static bool FadeMaskHandedOver(const BtlWork* w) { return w->phase != BTL_PHASE_START || w->phaseStep >= 2; }
+
 void SetBtlPaletteFadeExcluded(u8 slot, u8 on) {
     if (slot > 31) return;
     u32 mask = u32(gBtlWork->fadeExcludedPalettes);
@@ -72,6 +77,16 @@ void SetBtlPaletteFadeExcluded(u8 slot, u8 on) {
     else
         mask &= ~(1u << slot);
     gBtlWork->fadeExcludedPalettes = s32(mask);
+    // Later changes reach the fades at once: a palette let in takes the
+    // screen's present amount, one kept out shows its own colours again.
+    if (!FadeMaskHandedOver(gBtlWork) || !gFadeWork) return;
+    PaletteSlot& p = gFadeWork->slots[slot];
+    FadeSetPaletteExcluded(slot, on);
+    if (!p.src) return;
+    if (on)
+        RequestDma3Copy(p.src.get(), p.dst.get(), sizeof p.buffer);
+    else
+        p.dirty = 1;
 }
 
 void BtlRecordAttackBox(s32 x, s32 y, s32 z, s16 halfX, s16 halfY, s16 halfZ) {

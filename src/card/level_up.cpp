@@ -5,7 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "asset_addresses.h"
 #include "bg.h"
+#include "btl_dorran_anims.h"
+#include "btl_keldan_anims.h"
 #include "card/card_battle.h"
 #include "card/card_services.h"
 #include "card/prize_assets.h"
@@ -17,6 +20,7 @@
 #include "game_state_services.h"
 #include "gba/io_reg.h"
 #include "key.h"
+#include "level_up_poses.h"
 #include "lib/m4a.h"
 #include "port/harness.h"
 #include "port/port.h"
@@ -59,6 +63,20 @@
 #define CURSOR_PALETTE 0x0954BBC4u
 #define CURSOR_ANIMS 0x09F7C354u
 #define CURSOR_FRAMES 0x09F7C334u
+#define CURSOR_ANIM 2
+#define CURSOR_TILES_SIZE 960
+#define CHOSEN_CURSOR_TILES_SIZE 128
+#define CHOSEN_CURSOR_X 136
+#define HEADER_PALETTE 0x09546DE4u
+#define BAR_TILES_SIZE 960
+#define BAR_X 128
+#define BAR_REPEAT_X 256
+#define PLAYER_HIDDEN_X 452
+#define PLAYER_SHOWN_X 190
+#define PLAYER_SHOWN_Y 80
+#define PLAYER_GONE_X 446
+#define PLAYER_GONE_Y 72
+#define PALETTE_BYTES 32
 
 constexpr s16 sLevelUpApLevels[LEVEL_UP_AP_LEVELS] = {2,  5,  10, 15, 20, 25, 30, 35, 40, 45,
                                                       50, 55, 60, 65, 70, 75, 80, 85, 90, 95};
@@ -83,6 +101,21 @@ static BgMapBlock sLevelUpMapBlocks[2] = {};  // the blank map, then the stats, 
 
 static PlayerProgression* Progress() { return &gGameState.progression; }
 static bool IsDorran() { return gGameState.flags & GAME_FLAG_DORRAN; }
+
+// The screen's sprite palettes stay bright while the battle behind darkens.
+static ObjPalette* LoadBrightPalette(const void* src) {
+    ObjPalette* p = LoadObjPalette(src, PALETTE_BYTES);
+    if (p) FadeSetPaletteExcluded(p->index + 16, 1);
+    return p;
+}
+
+static void ReleaseBrightPalette(GbaPtr<ObjPalette>* slot) {
+    if (ObjPalette* p = *slot) {
+        FadeSetPaletteExcluded(p->index + 16, 0);
+        ReleaseObjPalette(p);
+    }
+    *slot = nullptr;
+}
 
 u8 IsLevelUpStockUnlocked() {
     const PlayerProgression* p = Progress();
@@ -221,11 +254,62 @@ static void LoadPictures(LevelUpWork* w) {
         w->tilesPalettes[r] = t;
         w->tiles5[r] = AllocSpriteFrameTiles(LABEL_BYTES);
     }
-    for (u8 i = 0; i < 2; i++) {
-        ObjPalette* p = LoadObjPalette(PrizeRom(sPicturePalettes[story] + 32 * i), 32);
-        if (p) FadeSetPaletteExcluded(p->index + 16, 1);
-        w->picturePalettes[i] = p;
+    for (u8 i = 0; i < 2; i++) w->picturePalettes[i] = LoadBrightPalette(PrizeRom(sPicturePalettes[story] + 32 * i));
+}
+
+// The selection cursor, or once a row is chosen the chosen-row cursor; both
+// play their animation from the start.
+static void LoadCursor(LevelUpWork* w, bool chosen) {
+    ReleaseObjTiles(w->tiles);
+    w->tiles = nullptr;
+    ReleaseBrightPalette(&w->palette3);
+    if (chosen) {
+        w->tiles = LoadObjTiles(PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES), CHOSEN_CURSOR_TILES_SIZE);
+        w->palette3 = LoadBrightPalette(PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_PALETTE));
+        AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_ANIMS)),
+                 static_cast<const AnimGfxEntry*>(PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_FRAMES)));
+    } else {
+        w->tiles = LoadObjTiles(PrizeRom(CURSOR_TILES), CURSOR_TILES_SIZE);
+        w->palette3 = LoadBrightPalette(PrizeRom(CURSOR_PALETTE));
+        AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeRom(CURSOR_ANIMS)),
+                 static_cast<const AnimGfxEntry*>(PrizeRom(CURSOR_FRAMES)));
     }
+    if (w->anim.anims) AnimStart(&w->anim, chosen ? 0 : CURSOR_ANIM, 0);
+    w->gfx2 = AnimGetGfx(&w->anim);
+}
+
+static void ReleaseCursor(LevelUpWork* w) {
+    ReleaseObjTiles(w->tiles);
+    w->tiles = nullptr;
+    ReleaseBrightPalette(&w->palette3);
+    AnimInit(&w->anim, nullptr, nullptr);
+    w->gfx2 = nullptr;
+}
+
+// The character's battle sprite in its stand pose or its cheer, streamed
+// into the screen's own tile slot.
+static void SetPlayerPose(LevelUpWork* w, bool cheer) {
+    u32 frames, anims, tiles;
+    u8 id;
+    if (IsDorran()) {
+        const DorranAnimSet& a = gDorranAnims[cheer ? LEVEL_UP_DORRAN_CHEER_ANIM : LEVEL_UP_DORRAN_POSE_ANIM];
+        frames = a.frames, anims = a.anims, tiles = a.tiles, id = a.animId;
+    } else {
+        const KeldanAnimRef& r = gKeldanAnims[cheer ? LEVEL_UP_KELDAN_CHEER_ANIM : LEVEL_UP_KELDAN_POSE_ANIM];
+        const KeldanAnimSet& a = gKeldanAnimSets[r.set];
+        frames = a.frames, anims = a.anims, tiles = a.tiles, id = r.animId;
+    }
+    AnimChangeWithTables(&w->anim2, id, cheer ? 0 : ANIM_FLAG_LOOP, static_cast<const AnimTableEntry*>(PrizeRom(anims)),
+                         static_cast<const AnimGfxEntry*>(PrizeRom(frames)));
+    if (ObjTiles* t = w->tiles4) SetObjTileSource(t, PrizeRom(tiles));
+    w->gfx = AnimGetGfx(&w->anim2);
+}
+
+static void LoadPlayer(LevelUpWork* w) {
+    w->tiles4 = AllocObjTiles(IsDorran() ? BTL_TILES_DORRAN : BTL_TILES_KELDAN, nullptr);
+    w->palette5 = LoadBrightPalette(PrizeRom(IsDorran() ? DORRAN_PALETTE_ADDR : KELDAN_PALETTE_ADDR));
+    AnimInit(&w->anim2, nullptr, nullptr);
+    SetPlayerPose(w, false);
 }
 
 static void ReleasePictures(LevelUpWork* w) {
@@ -235,13 +319,8 @@ static void ReleasePictures(LevelUpWork* w) {
         w->tilesPalettes[r] = nullptr;
         w->tiles5[r] = nullptr;
     }
-    for (GbaPtr<ObjPalette>* p : {&w->picturePalettes[0], &w->picturePalettes[1], &w->palette, &w->palette2}) {
-        if (ObjPalette* q = *p) {
-            FadeSetPaletteExcluded(q->index + 16, 0);
-            ReleaseObjPalette(q);
-        }
-        *p = nullptr;
-    }
+    for (GbaPtr<ObjPalette>* p : {&w->picturePalettes[0], &w->picturePalettes[1], &w->palette, &w->palette2})
+        ReleaseBrightPalette(p);
 }
 
 // The rows' labels (frame 6 where unavailable) and the story's label palettes.
@@ -250,8 +329,8 @@ static void ShowLabels(LevelUpWork* w) {
     const void* tiles = PrizeAssetByLanguage(ASSET_LEVEL_UP_OPTION_TILES_BY_LANGUAGE);
     for (u8 r = 0; r < LEVEL_UP_ROWS; r++)
         if (ObjTiles* t = w->tiles5[r]) UpdateSpriteFrameTiles(t, LabelFrame(LabelFrameOf(w, r)), tiles);
-    if (!w->palette) w->palette = LoadObjPalette(PrizeRom(sLabelPalettes[story]), 32);
-    if (!w->palette2) w->palette2 = LoadObjPalette(PrizeRom(sLabelPalettes[story] + 32), 32);
+    if (!w->palette) w->palette = LoadBrightPalette(PrizeRom(sLabelPalettes[story]));
+    if (!w->palette2) w->palette2 = LoadBrightPalette(PrizeRom(sLabelPalettes[story] + 32));
 }
 
 static void ResetLayout(LevelUpWork* w, bool bars) {
@@ -297,8 +376,8 @@ static void Move16(s16* v, s32 target, s8 steps) {
 
 static void SlideIn(LevelUpWork* w) {
     if (w->playerSteps > 0) {
-        ApproachValue(&w->playerX, 190 << 8, w->playerSteps);
-        ApproachValue(&w->playerY, 80 << 8, w->playerSteps);
+        ApproachValue(&w->playerX, PLAYER_SHOWN_X << 8, w->playerSteps);
+        ApproachValue(&w->playerY, PLAYER_SHOWN_Y << 8, w->playerSteps);
         w->playerSteps--;
     }
     if (w->barSteps > 0) {
@@ -364,8 +443,10 @@ static void Select(LevelUpWork* w) {
         m4aSongNumStart(SONG_CONFIRM);
         ShowMaps(w, MAP_RESULT);
         for (s8& s : w->optionSteps) s = STEPS;
-        w->cursorX = 136;
+        LoadCursor(w, true);
+        w->cursorX = CHOSEN_CURSOR_X;
         w->cursorSteps = STEPS;
+        SetPlayerPose(w, true);
         w->state = LEVEL_UP_STATE_RESULT;
         w->timer = 0;
         w->effectShown = 0;
@@ -470,8 +551,10 @@ static u8 SlideOut(LevelUpWork* w) {
         if (w->optionSteps[row] > 0) return 1;
         // The next level: everything but the bars starts over, rows re-evaluated.
         ReleasePictures(w);
+        ReleaseCursor(w);
         ResetLayout(w, false);
         w->barSteps = 0;
+        SetPlayerPose(w, false);
         return 1;
     }
     if (w->headerSteps > 0) {
@@ -481,8 +564,8 @@ static u8 SlideOut(LevelUpWork* w) {
     if (w->slideSteps > 0) {
         Move16(&w->bgScrollX, 0, w->slideSteps);
         Move16(&w->statsOffsetX, 256, w->slideSteps);
-        ApproachValue(&w->playerX, 446 << 8, w->slideSteps);
-        ApproachValue(&w->playerY, 72 << 8, w->slideSteps);
+        ApproachValue(&w->playerX, PLAYER_GONE_X << 8, w->slideSteps);
+        ApproachValue(&w->playerY, PLAYER_GONE_Y << 8, w->slideSteps);
         w->slideSteps--;
         return 1;
     }
@@ -508,9 +591,10 @@ static void Level_Up_0(void* work, const void*) {
     if (gCardBattleState) gCardBattleState->levelUpShown = 1;
     w->tilesPalettes[6] = LoadObjTiles(PrizeAssetByLanguage(ASSET_LEVEL_UP_HEADER_TILES_BY_LANGUAGE),
                                        sLevelUpHeaderTileSizesByLanguage[PrizeLanguage()]);
-    w->palette4 = LoadObjPalette(PrizeRom(0x09546DE4u), 32);
-    w->tiles2 = LoadObjTiles(PrizeRom(0x09164192u), 960);
+    w->palette4 = LoadBrightPalette(PrizeRom(HEADER_PALETTE));
+    w->tiles2 = LoadObjTiles(PrizeAsset(ASSET_LEVEL_UP_BAR_TILES), BAR_TILES_SIZE);
     TaskPoolInit(&w->pool, 10);
+    LoadPlayer(w);
     const BtlObj* body = gBtlWork ? static_cast<const BtlObj*>(gBtlWork->actor) : nullptr;
     if (body && !(gBtlWork->flags & BTL_FLAG_FIELD_HIDDEN)) {
         s16 sx, sy;
@@ -518,8 +602,8 @@ static void Level_Up_0(void* work, const void*) {
         w->playerX = s32(sx) << 8;
         w->playerY = s32(sy) << 8;
     } else {
-        w->playerX = 452 << 8;
-        w->playerY = 80 << 8;
+        w->playerX = PLAYER_HIDDEN_X << 8;
+        w->playerY = PLAYER_SHOWN_Y << 8;
     }
     w->bossBattle = gBtlWork && (gBtlWork->flags & BTL_FLAG_BOSS_BATTLE);
     PrepareScreenLayer(w);
@@ -538,16 +622,13 @@ static u8 Level_Up_1(void* work, Task*) {
         } else {
             w->loaded[1] = 1;
             if (!w->tilesPalettes[0]) LoadPictures(w);
-            if (!w->tiles) w->tiles = LoadObjTiles(PrizeRom(CURSOR_TILES), 960);
-            if (!w->palette3) w->palette3 = LoadObjPalette(PrizeRom(CURSOR_PALETTE), 32);
-            AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeRom(CURSOR_ANIMS)),
-                     static_cast<const AnimGfxEntry*>(PrizeRom(CURSOR_FRAMES)));
-            if (w->anim.anims) AnimStart(&w->anim, 2, 0);
+            LoadCursor(w, false);
             FadeToAmount(0, 8, 16);
         }
         return 1;
     }
     if (w->anim.frames) w->gfx2 = AnimUpdate(&w->anim);
+    if (w->anim2.frames) w->gfx = AnimUpdate(&w->anim2);
     if (w->loaded[0]) SetBgScroll(w->bgLayer, w->bgScrollX, 0);
     switch (w->state) {
         case LEVEL_UP_STATE_SLIDE_IN: SlideIn(w); break;
@@ -605,8 +686,15 @@ static void Level_Up_2(void* work) {
         DrawSpriteFrameTiles(s16(w->textX[r] + dx - m), s16(w->textY[r] - dy), w->tiles5[r],
                              lit ? w->palette : w->palette2, nullptr, 0, 40);
     }
-    DrawSprite(128, s16(w->topBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
-    DrawSprite(128, s16(w->bottomBarY >> 8), nullptr, w->tiles2, w->palette4, nullptr, 0x400, 51);
+    // A widened view shows the bars again on each side.
+    const s16 repeats = m > 0 ? 1 : 0;
+    for (s16 k = s16(-repeats); k <= repeats; k++) {
+        const s16 x = s16(BAR_X + k * BAR_REPEAT_X);
+        DrawSprite(x, s16(w->topBarY >> 8), PrizeFrame(ASSET_LEVEL_UP_BAR_FRAMES, 0), w->tiles2, w->palette4, nullptr,
+                   0x400, 51);
+        DrawSprite(x, s16(w->bottomBarY >> 8), PrizeFrame(ASSET_LEVEL_UP_BAR_FRAMES, 1), w->tiles2, w->palette4,
+                   nullptr, 0x400, 51);
+    }
     DrawSprite(s16((w->playerX >> 8) + m), s16(w->playerY >> 8), w->gfx, w->tiles4, w->palette5, nullptr, 0x400, 40);
     // The effect, message and sleight window belong to the panel too: drawn
     // outside it they sit under its layers, which a boss's kept stage fills.
@@ -625,8 +713,11 @@ static void Level_Up_3(void* work) {
     for (GbaPtr<ObjTiles>& t : w->tilesPalettes)
         if (ObjTiles* p = t) ReleaseObjTiles(p), t = nullptr;
     if (ObjTiles* p = w->tiles2) ReleaseObjTiles(p);
-    ReleaseObjGfx(&w->tiles, &w->palette3);
-    if (ObjPalette* p = w->palette4) ReleaseObjPalette(p);
+    ReleaseCursor(w);
+    ReleaseBrightPalette(&w->palette4);
+    ReleaseObjTiles(w->tiles4);
+    w->tiles4 = nullptr;
+    ReleaseBrightPalette(&w->palette5);
     for (u32 bank = 10; bank < 14; bank++) FadeSetPaletteExcluded(bank, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "bos/bos_gcs.h"
 #include "bos_fixture.h"
 #include "bos_gcs_cart.h"
+#include "fade.h"
 #include "btl/btl_phase.h"
 #include "card/card_battle.h"
 #include "random.h"
@@ -300,6 +301,29 @@ TEST_F(BosGcs, ThePlatformFallsAfter50FramesOffAndLeavesAfter600) {
     while (IsTaskActive(t) && t->desc.get() == &gTaskDescBosGcsIta && frames < 800) run(1);
     EXPECT_EQ(frames, 30 + 600 + 31);
     EXPECT_FALSE(w->flags & GCS_FLAG_PLATFORM_ACTIVE);
+}
+
+// The transition lets banks 0 and 19 (the overlays) darken with the giant;
+// its end keeps them out again, in their own colours.
+TEST_F(BosGcs, TheTransitionDarkensTheOverlaysWithTheGiant) {
+    ASSERT_EQ(16 + m->palette->index, 19) << "the overlays' palette";
+    Enter(BOS_GCS_STATE_ATTACK_START);
+    Step();
+    for (u32 slot : {0u, 19u}) EXPECT_FALSE(gFadeWork->slots[slot].excluded) << "slot " << slot;
+    battle.battle.Step(10);
+    EXPECT_GT(FadeGetAmount(), 0u);
+    int back = -1;
+    for (int i = 0; i < 1000 && back < 0; i++) {
+        battle.battle.Step();
+        if (gFadeWork->slots[0].excluded && gFadeWork->slots[19].excluded) back = i;
+    }
+    ASSERT_GE(back, 0) << "the transition ended";
+    battle.battle.Step();
+    for (u32 slot : {0u, 19u}) {
+        const PaletteSlot& p = gFadeWork->slots[slot];
+        if (!p.src) continue;
+        for (int c = 1; c < 16; c++) EXPECT_EQ(p.dst.get()[c], p.src.get()[c]) << "slot " << slot << " colour " << c;
+    }
 }
 
 TEST_F(BosGcs, TheDefeatRunsTheFullShowOnTheBodyPicture) {

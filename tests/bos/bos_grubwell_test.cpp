@@ -3,6 +3,9 @@
 // explosion die, the tile animation and the defeat.
 #include <gtest/gtest.h>
 
+#include "fade.h"
+#include "gba/memory.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -333,13 +336,22 @@ TEST_F(BosGrubwell, TheDefeatIgnoresAFaceAndEndsTheTask) {
     Step();
     ASSERT_EQ(w->state, BOS_GRUBWELL_STATE_DEFEATED);
     gBosGrubwellDiceFaceReady = 1;
+    int dimmed = -1;  // frames into the death effect when the body shows darkened
     for (int i = 0; i < 3000 && battle.HasTask("task_bos_grubwell"); i++) {
         battle.battle.Step();
         if (battle.HasTask("task_bos_grubwell")) {
             ASSERT_EQ(w->state, BOS_GRUBWELL_STATE_DEFEATED);
+            const ObjPalette* p = w->palette.get();
+            if (dimmed < 0 && p && w->defeatStep == BOS_GRUBWELL_DEFEAT_STEP_DEATH_FX && w->timer == 30) {
+                EXPECT_FALSE(gFadeWork->slots[16 + p->index].excluded) << "the body fades with the screen";
+                const u16* shown = GBA_PTR(const u16, OBJ_PLTT) + 16 * p->index;
+                dimmed = 0;
+                for (int c = 1; c < 16; c++) dimmed += shown[c] != p->src.get()[c];
+            }
         }
     }
     EXPECT_FALSE(battle.HasTask("task_bos_grubwell"));
+    EXPECT_GT(dimmed, 0) << "the body's colours darkened during the death effect";
 }
 
 }  // namespace

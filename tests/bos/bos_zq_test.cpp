@@ -180,6 +180,22 @@ TEST_F(BosZq, ThePictureBufferKeepsOnlyTheUnclippedRows) {
     }
 }
 
+// Of the stage's four background palettes only the giant's (bank 0) stays
+// out of the battle's fades; the lamp's three sprite palettes stay out too.
+TEST_F(BosZq, OnlyTheGiantsBankAndTheLampStayOutOfFades) {
+    const ZqLampWork* lamp = nullptr;
+    for (auto* t = static_cast<Task*>(ListPoolFirst(&w->tasks.head)); t && !lamp;
+         t = static_cast<Task*>(ListPoolNext(&t->node)))
+        if (t->desc.get() == &gTaskDescBosZqLamp) lamp = static_cast<const ZqLampWork*>(t->work.get());
+    ASSERT_NE(lamp, nullptr);
+    const ObjPalette* p = lamp->palette.get();
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->count, 3);
+    const u32 excluded = u32(gBtlWork->fadeExcludedPalettes);
+    EXPECT_EQ(excluded & 0xF, 1u) << "background banks 0-3";
+    for (u32 i = 0; i < 3; i++) EXPECT_TRUE(excluded & (1u << (16 + p->index + i))) << "lamp palette " << i;
+}
+
 TEST_F(BosZq, TheLampFliesToTargetsByShapeAndFacing) {
     ZqLampWork lamp{};
     lamp.zq = w;

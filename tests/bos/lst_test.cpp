@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "bos/bos.h"
 #include "bos/lst.h"
 #include "bos_fixture.h"
+#include "bos_lst_cart.h"
 #include "btl_recorders.h"
 #include "btl/btl_work.h"
+#include "gba/memory.h"
+#include "sprite.h"
 
 namespace {
 
@@ -68,6 +72,19 @@ struct BosLst : testing::Test {
             if (w->lstTasks[i]) static_cast<LstState*>(w->lstTasks[i]->work.get())->obj.hp = 0;
     }
 };
+
+// The upper body's and the scythes' tile slots hold their largest frame.
+TEST_F(BosLst, TheTileSlotsHoldTheLargestFrame) {
+    auto largest = [](AssetId gfx, u32 frame) {
+        return GetSpriteTileBytes(GBA_PTR(const AnimGfxEntry, AssetAddr(gfx))[frame].get()) / 32;
+    };
+    const u32 body = largest(ASSET_BOS_LST_ANIM_GFX, kLstWideBodyFrame);
+    const u32 sub = largest(ASSET_BOS_LST_SUB_ANIM_GFX, kLstWideSubFrame);
+    ASSERT_EQ(body, 32u);
+    ASSERT_EQ(sub, 32u);
+    EXPECT_GE(w->tiles->count, body) << "upper body";
+    for (const LstSub& s : w->sub) EXPECT_GE(s.tiles->count, sub) << "scythe";
+}
 
 TEST_F(BosLst, CardCountdownByPlayerActionAndPlace) {
     struct Case {

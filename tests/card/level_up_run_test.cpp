@@ -2,12 +2,14 @@
 // defeat raises the level, placed in each story on the test cartridge, is
 // beaten at once while the automatic player collects the prizes and picks the
 // first row; the shot of the result shows the stat message's words, whatever
-// the boss left on its layers.
+// the boss left on its layers, the character cheering where the screen puts it
+// and the chosen-row cursor in its own colours, undimmed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "btl_end_cart.h"
 #include "btl_run.h"
 #include "card/level_up.h"
 #include "field_run.h"
@@ -64,6 +66,13 @@ ChildOptions BossLevelUpOptions(const TempDir& dir, const std::string& rom, cons
     return o;
 }
 
+// Exactly the chosen-row cursor's colours: a dimmed cursor shows none of them.
+long ChosenCursorPixels(const Shot& shot, PixelBox b) {
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 1; i < 16; i++) colours.push_back(Shown(LevelUpChosenCursorColour(i)));
+    return PixelsOf(shot, b, colours);
+}
+
 std::string Words(const LocalizedText& text) { return reinterpret_cast<const char*>(GetLocalizedString(&text)); }
 
 // One boss: the battle won, the first row chosen, and the shot taken once the
@@ -86,6 +95,10 @@ void ExpectMessageAfter(const std::string& rom, const BossLevelUp& c) {
     const TextLine message = {Words(gLvupMsgHpTextByLanguage) + " " + Words(gLvupMsgIncreasedTextByLanguage) + " 15."};
     const PixelBox band{0, 96, 240, 124};  // the text's row once the box has risen
     EXPECT_EQ(LinesInked(shot, band, ColourNear(0xFFFFFF), {message}), "") << "frame " << frame;
+    // The character's 32x32 block stands on (190, 80); the spark may cross it.
+    EXPECT_GT(BattlePlayerPixels(shot, {174, 48, 206, 80}), 600) << "frame " << frame;
+    // The 16x16 chosen-row cursor, centred at x 136 on its way from row 0 to y 48.
+    EXPECT_GT(ChosenCursorPixels(shot, {124, 18, 148, 60}), 200) << "frame " << frame;
 }
 
 // One cartridge for a story's bosses; the stories run side by side.

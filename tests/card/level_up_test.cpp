@@ -1,10 +1,21 @@
 // The level-up screen: which rows each story offers, choosing with several
 // levels pending, a screen with nothing to offer, the result's wait; the
 // decorations: the stat message's word order, the sleight information, the
-// spark effect and the help texts.
+// spark effect and the help texts; the screen's sprites (the character, the
+// cursors, the bars) and its palettes kept bright while the battle darkens.
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "asset_addresses.h"
+#include "btl_end_cart.h"
+#include "btl_keldan_anims.h"
+#include "btl_dorran_anims.h"
+#include "card/prize_assets.h"
+#include "gba/memory.h"
+#include "level_up_poses.h"
+#include "sprite.h"
+#include "video/window.h"
 
 #include "btl/btl_work.h"
 #include "btl_fixture.h"
@@ -69,9 +80,12 @@ struct LevelUpScreen : testing::Test {
     Task* task = nullptr;
     int frames = 0;
 
-    void Start(const Stats& s, u8 pending) {
+    // `fadingSprites`: every sprite palette slot takes part in fades, as a boss may leave them.
+    void Start(const Stats& s, u8 pending, bool fadingSprites = false) {
         battle.Begin(0);
         SetStats(s);
+        if (fadingSprites)
+            for (u32 slot = 16; slot < 32; slot++) FadeSetPaletteExcluded(slot, 0);
         gBtlWork->pendingLevelUps = pending;
         TaskPoolInit(&pool, 1);
         task = TaskCreate(&pool, &gTaskDescLevelUp, nullptr);
@@ -104,6 +118,20 @@ struct LevelUpScreen : testing::Test {
         Step();
         Step(A_BUTTON);
     }
+    // The sprites the screen draws this frame.
+    std::vector<SpriteEntry> Drawn() {
+        const u16 before = gSpriteWork->entryCount;
+        TaskPoolDraw(&pool);
+        std::vector<SpriteEntry> out(gSpriteWork->entries + before, gSpriteWork->entries + gSpriteWork->entryCount);
+        gSpriteWork->entryCount = before;
+        return out;
+    }
+    static std::vector<SpriteEntry> WithTiles(const std::vector<SpriteEntry>& all, const ObjTiles* tiles) {
+        std::vector<SpriteEntry> out;
+        for (const SpriteEntry& e : all)
+            if (tiles && e.tiles.get() == tiles) out.push_back(e);
+        return out;
+    }
     void TearDown() override {
         TaskPoolDestroy(&pool);
         FeedKeys(0);
@@ -131,6 +159,8 @@ TEST_F(LevelUpScreen, TwoPendingLevelsOfferASecondChoiceWithTheNewStats) {
     ASSERT_TRUE(StepUntilState(LEVEL_UP_STATE_SELECT)) << "the screen stays for the second level";
     EXPECT_FALSE(Work()->optionEnabled[1]) << "CP reached 1900";
     EXPECT_EQ(Work()->cursor, 0);
+    EXPECT_EQ(Work()->anim2.animId, gKeldanAnims[LEVEL_UP_KELDAN_POSE_ANIM].animId) << "back in the stand pose";
+    EXPECT_EQ(Work()->tiles->src.get(), PrizeRom(0x094C3C00u)) << "the selection cursor again";
     Choose();
     EXPECT_EQ(gGameState.progression.maxHp, 115);
     for (int f = 0; f < 200 && Running(); f++) Step();
@@ -185,6 +215,106 @@ TEST_F(LevelUpScreen, ChoicesRaiseTheirStatAndAdvanceTheMilestones) {
         TaskPoolDestroy(&pool);
         battle.End();
     }
+}
+
+// The character stands at (190, 80) in its battle pose while the row is
+// chosen, then cheers beside the chosen-row cursor; the bars show their frames.
+TEST_F(LevelUpScreen, TheCharacterCheersBesideTheChosenRowCursor) {
+    struct Pose {
+        u32 anims, tiles;
+        u8 animId;
+    };
+    auto keldan = [](u8 index) {
+        const KeldanAnimRef& r = gKeldanAnims[index];
+        return Pose{gKeldanAnimSets[r.set].anims, gKeldanAnimSets[r.set].tiles, r.animId};
+    };
+    auto dorran = [](u8 index) {
+        const DorranAnimSet& a = gDorranAnims[index];
+        return Pose{a.anims, a.tiles, a.animId};
+    };
+    struct Case {
+        bool dorran;
+        Pose stand, cheer;
+        u32 palette;
+    };
+    const int savedOverlayW = gPortOverlayW;
+    const Case cases[] = {
+        {false, keldan(LEVEL_UP_KELDAN_POSE_ANIM), keldan(LEVEL_UP_KELDAN_CHEER_ANIM), KELDAN_PALETTE_ADDR},
+        {true, dorran(LEVEL_UP_DORRAN_POSE_ANIM), dorran(LEVEL_UP_DORRAN_CHEER_ANIM), DORRAN_PALETTE_ADDR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dorran ? "second story" : "first story");
+        Start({c.dorran, 100, 100, 10, 5, 2, 0}, 1);
+        ASSERT_TRUE(StepUntilState(LEVEL_UP_STATE_SELECT));
+        const LevelUpWork* w = Work();
+        ASSERT_NE(w->palette5.get(), nullptr);
+        EXPECT_EQ(w->palette5->src.get(), PrizeRom(c.palette)) << "the field palette";
+        EXPECT_EQ(w->anim2.anims.get(), PrizeRom(c.stand.anims));
+        EXPECT_EQ(w->anim2.animId, c.stand.animId);
+        EXPECT_EQ(w->tiles4->src.get(), PrizeRom(c.stand.tiles));
+        // The GBA's width, then a view widened by 23 pixels a side: the
+        // character shifts right and the bars repeat on both sides.
+        for (int m : {0, 23}) {
+            SCOPED_TRACE(testing::Message() << "margin " << m);
+            gPortOverlayW = 240 + 2 * m;
+            const std::vector<SpriteEntry> drawn = Drawn();
+            gPortOverlayW = savedOverlayW;
+            const std::vector<SpriteEntry> player = WithTiles(drawn, w->tiles4);
+            ASSERT_EQ(player.size(), 1u);
+            EXPECT_EQ(player[0].x, 190 + m);
+            EXPECT_EQ(player[0].y, 80);
+            EXPECT_NE(player[0].sprite.get(), nullptr);
+            EXPECT_EQ(player[0].palette.get(), w->palette5.get());
+            const std::vector<SpriteEntry> bars = WithTiles(drawn, w->tiles2);
+            const std::vector<int> xs = m ? std::vector<int>{-128, 128, 384} : std::vector<int>{128};
+            ASSERT_EQ(bars.size(), 2 * xs.size());
+            for (size_t i = 0; i < bars.size(); i++) {
+                EXPECT_EQ(bars[i].x, xs[i / 2]) << "bar " << i;
+                EXPECT_EQ(bars[i].sprite.get(), PrizeFrame(ASSET_LEVEL_UP_BAR_FRAMES, u32(i % 2))) << "bar " << i;
+                EXPECT_NE(bars[i].sprite.get(), nullptr);
+            }
+        }
+
+        Step(A_BUTTON);
+        ASSERT_EQ(w->state, LEVEL_UP_STATE_RESULT);
+        EXPECT_EQ(w->anim2.anims.get(), PrizeRom(c.cheer.anims));
+        EXPECT_EQ(w->anim2.animId, c.cheer.animId);
+        EXPECT_EQ(w->tiles4->src.get(), PrizeRom(c.cheer.tiles));
+        gPortOverlayW = 240;
+        const std::vector<SpriteEntry> cursor = WithTiles(Drawn(), w->tiles);
+        gPortOverlayW = savedOverlayW;
+        ASSERT_EQ(cursor.size(), 1u);
+        EXPECT_EQ(cursor[0].x, 136);
+        EXPECT_EQ(w->tiles->src.get(), PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES));
+        EXPECT_EQ(cursor[0].palette->src.get(), PrizeAsset(ASSET_LEVEL_UP_CHOSEN_CURSOR_PALETTE));
+        EXPECT_EQ(cursor[0].sprite.get(), PrizeFrame(ASSET_LEVEL_UP_CHOSEN_CURSOR_FRAMES, 0));
+        TaskPoolDestroy(&pool);
+        battle.End();
+    }
+}
+
+// A boss may have let sprite palettes take part in fades; whatever slot the
+// screen's palettes land in, the darkening leaves them as the cartridge has them.
+TEST_F(LevelUpScreen, ItsSpritesStayBrightWhileTheBattleBehindDarkens) {
+    Start({false, 100, 100, 10, 5, 2, 0}, 1, true);
+    auto expectBright = [](const ObjPalette* p, const char* what) {
+        ASSERT_NE(p, nullptr) << what;
+        EXPECT_TRUE(gFadeWork->slots[16 + p->index].excluded) << what;
+        const u16* shown = GBA_PTR(const u16, OBJ_PLTT) + 16 * p->index;
+        for (int i = 1; i < 16; i++) EXPECT_EQ(shown[i], p->src.get()[i]) << what << " colour " << i;
+    };
+    ASSERT_TRUE(StepUntilState(LEVEL_UP_STATE_SELECT));
+    EXPECT_GT(FadeGetAmount(), 0u) << "the battle behind has darkened";
+    const LevelUpWork* w = Work();
+    expectBright(w->palette3, "selection cursor");
+    expectBright(w->palette5, "character");
+    expectBright(w->palette4, "header and bars");
+    expectBright(w->picturePalettes[0], "picture");
+    expectBright(w->palette, "highlighted label");
+    Step(A_BUTTON);
+    for (int f = 0; f < 4; f++) Step();
+    expectBright(w->palette3, "chosen-row cursor");
+    EXPECT_EQ(w->palette3->src.get()[1], LevelUpChosenCursorColour(1));
 }
 
 TEST(LvupMsg, EachLanguagePutsTheWordsInItsOrder) {

@@ -1,5 +1,6 @@
 #include "bos_lst_cart.h"
 
+#include <tuple>
 #include <vector>
 
 #include "asset_addresses.h"
@@ -46,6 +47,15 @@ void PutBosLstArt(SyntheticCart& cart) {
            {48, 3, 4, 4, 6, 11, 11, 11});
     PutSet(cart, kScratch + 0x2000, ASSET_BOS_LST_SUB_ANIMS, ASSET_BOS_LST_SUB_ANIM_GFX, ASSET_BOS_LST_SUB_ANIM_TILES,
            std::vector<uint16_t>(28, 2));
+    // The dash's last frame and the first scythe set's right-facing idle frame
+    // are 64x32 (32 tiles), more than the other frames' 16x16: the slots must
+    // hold the largest.
+    for (auto [gfx, tiles, frame] :
+         {std::tuple{ASSET_BOS_LST_ANIM_GFX, ASSET_BOS_LST_ANIM_TILES, kLstWideBodyFrame},
+          std::tuple{ASSET_BOS_LST_SUB_ANIM_GFX, ASSET_BOS_LST_SUB_ANIM_TILES, kLstWideSubFrame}}) {
+        cart.PutSpriteFrame(cart.Get32(AssetAddr(gfx) + 4 * frame), {{-32, -16, 1, 3, 0}});
+        for (uint32_t i = 16 * 32; i < 32 * 32; i += 4) cart.Put32(AssetAddr(tiles) + i, 0x11111111u);
+    }
     PutSet(cart, kScratch + 0x3000, ASSET_BOS_LST_OBJ_ANIMS, ASSET_BOS_LST_OBJ_ANIM_GFX, ASSET_BOS_LST_OBJ_ANIM_TILES,
            std::vector<uint16_t>(8, 3));
     const BosRgb c = BosTestColour(int(BOS_DEF_LST));

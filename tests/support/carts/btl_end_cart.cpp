@@ -57,6 +57,17 @@ void PutPalette(SyntheticCart& cart, uint32_t at) {
 
 }  // namespace
 
+// Reds and yellows with no blue, unlike the selection cursor's blues.
+uint16_t LevelUpChosenCursorColour(uint32_t index) { return uint16_t(31 | (index * 2) << 5); }
+
+namespace {
+
+void PutChosenCursorPalette(SyntheticCart& cart, uint32_t at) {
+    for (uint32_t i = 1; i < 16; i++) cart.Put16(at + 2 * i, LevelUpChosenCursorColour(i));
+}
+
+}  // namespace
+
 void PutBattleEndArt(SyntheticCart& cart) {
     // The premium pickup spins through animation 10. Both sets are built in
     // the rows after its animation table.
@@ -67,6 +78,14 @@ void PutBattleEndArt(SyntheticCart& cart) {
     PutAnimSetAt(cart, premireAnims + 0x800, 0x800, kLevelUpCursorFrames, kLevelUpCursorAnims, {2, 2, 2});
     PutTiles(cart, kLevelUpCursorTiles, 960);
     PutPalette(cart, kLevelUpCursorPalette);
+    // The chosen-row cursor (one 16x16 frame, animation 0) and the bars
+    // (frames 0 and 1), built after the sets above.
+    PutAnimSetAt(cart, AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES) + 0x100, 0x100,
+                 AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_FRAMES), AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_ANIMS), {2});
+    PutTiles(cart, AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES), 128);
+    PutChosenCursorPalette(cart, AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_PALETTE));
+    PutFramesAt(cart, AssetAddr(ASSET_LEVEL_UP_BAR_TILES) + 0x400, AssetAddr(ASSET_LEVEL_UP_BAR_FRAMES), 2);
+    PutTiles(cart, AssetAddr(ASSET_LEVEL_UP_BAR_TILES), 960);
 
     // The roulette: hand cursor, selection box, A-button icon, bars and title.
     for (auto [anims, frames] : {std::pair{ASSET_SMALL_HAND_CURSOR_ANIMS, ASSET_SMALL_HAND_CURSOR_FRAMES},
