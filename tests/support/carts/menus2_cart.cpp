@@ -9,7 +9,8 @@ namespace {
 
 constexpr uint32_t kFrames = 0x09AF0000u;  // frame records, 0x10 apart
 constexpr uint32_t kSpinAnim = 0x09AF8000u;
-uint32_t sNext;
+constexpr uint32_t kAnims = 0x09AF9000u;  // animation records of the sets below
+uint32_t sNext, sNextAnim;
 
 // A frame of one 32x32 piece at (-16, -16) showing tile `tile` on.
 uint32_t Frame(SyntheticCart& cart, int tile) {
@@ -50,6 +51,27 @@ void Digits(SyntheticCart& cart, AssetId id, uint32_t stride) {
 
 void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
     for (uint32_t b = 0; b < size; b++) cart.Put8(AssetAddr(id) + b, uint8_t(0x11 * ((b / 512) % 7 + 1)));
+}
+
+// An animation set of `count` looping animations of two frames, 4 display
+// frames each: animation a shows the frames of graphics 2a and 2a + 1, which
+// are 32x32 pieces at tiles (2a mod `pictures`) x 16 and the next 16 along, so
+// that the two frames differ in colour (Sheet's colours change every 16 tiles).
+void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures) {
+    for (uint32_t a = 0; a < count; a++) {
+        const uint32_t h = sNextAnim;
+        sNextAnim += 0x20;
+        cart.Put16(h, 0);
+        cart.Put16(h + 2, 0);
+        cart.Put16(h + 4, 2);
+        for (uint32_t f = 0; f < 2; f++) {
+            cart.Put16(h + 6 + 4 * f, uint16_t(2 * a + f));
+            cart.Put16(h + 8 + 4 * f, 4);
+        }
+        cart.Put32(AssetAddr(anims) + 4 * a, h);
+    }
+    for (uint32_t g = 0; g < 2 * count; g++)
+        cart.Put32(AssetAddr(frames) + 4 * g, Frame(cart, int(16 * (g % pictures))));
 }
 
 void Status(SyntheticCart& cart) {
@@ -161,6 +183,8 @@ void MapInspect(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), kMapInspectCategoryPalettes);
     for (uint32_t i = 0; i < 11; i++)
         cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    Sheet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_TILES, 3424);
+    AnimSet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 2, 6);
     // One description for every kind in every language.
     const uint32_t table = AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), kinds = table + 0x20, text = kinds + 4 * 26;
     Text(cart, text, "A ROOM OF THE FLOOR.");
@@ -187,16 +211,31 @@ void Charge(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), kChargeCategoryPalettes);
     for (uint32_t i = 0; i < 8; i++)
         cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    Sheet(cart, ASSET_MS_CHARGE_HIGHLIGHT_TILES, 4064);
+    AnimSet(cart, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 3, 6);
+    Sheet(cart, ASSET_MS_CHARGE_POMKIN_TILES, 2368);
+    Palette(cart, AssetAddr(ASSET_POMKIN_PALETTE), kPomkinPalette);
+    AnimSet(cart, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, 4, 4);
+}
+
+void PackOpening(SyntheticCart& cart) {
+    Sheet(cart, ASSET_MS_PACK_PREMIUM_TILES, 2464);
+    AnimSet(cart, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 1, 4);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE), kPackSpinPalettes);
+    AnimSet(cart, ASSET_MS_PACK_CURSOR_ANIMS, ASSET_MS_PACK_CURSOR_FRAMES, 1, 1);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_CATEGORY_PALETTES), kPackCategoryPalettes);
 }
 
 }  // namespace
 
 void PutMenus2Art(SyntheticCart& cart) {
     sNext = kFrames;
+    sNextAnim = kAnims;
     Status(cart);
     Shop(cart);
     Top(cart);
     Viewers(cart);
     MapInspect(cart);
     Charge(cart);
+    PackOpening(cart);
 }

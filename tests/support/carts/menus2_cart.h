@@ -27,5 +27,9 @@ constexpr Menus2Palette kMapInspectPalettes{0x0C21, 11}, kMapInspectSpritePalett
 constexpr Menus2Palette kMapInspectCategoryPalettes{0x3800, 4};
 constexpr Menus2Palette kChargeBgPalette{0x1CA5, 13}, kChargeSpritePalette{0x2C00, 1};
 constexpr Menus2Palette kChargeCategoryPalettes{0x3C00, 4};
+// The selling screen's shopkeeper, hand cursor, arrow and highlight.
+constexpr Menus2Palette kPomkinPalette{0x0010, 1};
+// The pack opening's name and description colours, one bank per category.
+constexpr Menus2Palette kPackCategoryPalettes{0x0118, 4};
 // The map-card inspect and selling screens' category backgrounds.
 constexpr Menus2Palette kCategoryBgPalettes{0x1084, 4};
