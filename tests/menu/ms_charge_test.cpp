@@ -2,9 +2,6 @@
 // card and its refusals, the removal of a line and the shopkeeper's pose.
 #include <vector>
 
-#include <functional>
-#include <set>
-
 #include "../debug/debug_modes_fixture.h"
 #include "asset_addresses.h"
 #include "btl_hud_cart.h"
@@ -205,28 +202,6 @@ struct MsChargeScreenTest : DebugModesTest {
         sounds.songs.clear();
     }
     s32 Index() { return CardGridSelectedIndex(GetMsChargeGrid()); }
-    // One frame and the sprites it drew.
-    std::vector<DrawnSprite> Sprites() {
-        REG_KEYINPUT = KEYS_MASK;
-        MainLoopFrame();
-        std::vector<DrawnSprite> drawn = DrawnSprites();
-        if (gIntrTable[INTR_SLOT_VBLANK]) gIntrTable[INTR_SLOT_VBLANK]();
-        gFrameCounter++;
-        return drawn;
-    }
-    // The frames shown over `frames` frames by the sprites `which` picks.
-    std::set<u32> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which) {
-        std::set<u32> seen;
-        for (int f = 0; f < frames; f++)
-            for (const DrawnSprite& s : Sprites())
-                if (which(s)) seen.insert(s.frame);
-        return seen;
-    }
-    // The two frames of animation `anim` of a set in menus2_cart's art.
-    static std::set<u32> AnimFrames(AssetId frames, u32 anim) {
-        const u32* table = GBA_PTR(const u32, AssetAddr(frames));
-        return {table[2 * anim], table[2 * anim + 1]};
-    }
     // The cursor onto line `line` of the all tab (the first grid row).
     void To(s32 line) {
         for (s32 i = 0; i < line; i++) Press({DPAD_RIGHT});
@@ -321,7 +296,7 @@ TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
     Open({5, 3 | P, 205}, 100, true);
     const u32 pomkin = AssetAddr(ASSET_MS_CHARGE_POMKIN_TILES), highlight = AssetAddr(ASSET_MS_CHARGE_HIGHLIGHT_TILES);
     const u32 card00 = AssetAddr(ASSET_CARD00_PALETTE);
-    const std::vector<DrawnSprite> drawn = Sprites();
+    const std::vector<DrawnSprite> drawn = FrameSprites();
     const CardBackRecord& attackBack = GBA_PTR(const CardBackRecord, AssetAddr(ASSET_CARD_BACKS))[0];
     const std::vector<DrawnSprite> back = DrawnFrom(DrawnAt(drawn, 24, 92), attackBack.tiles);
     ASSERT_EQ(back.size(), 1u) << "the attack card's back under the selected card";
@@ -333,9 +308,6 @@ TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
     EXPECT_EQ(premium[0].palette, card00);
     EXPECT_TRUE(DrawnFrom(DrawnAt(drawn, 181, 47), sparkle).empty()) << "no sparkle on a plain cell";
     EXPECT_TRUE(DrawnFrom(DrawnAt(drawn, 227, 47), sparkle).empty()) << "no sparkle on a plain cell";
-    auto from = [](u32 tiles, int priority) {
-        return [=](const DrawnSprite& s) { return s.tiles == tiles && s.priority == priority; };
-    };
     struct Case {
         const char* what;
         u32 tiles;
@@ -350,7 +322,7 @@ TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
         {"the cell highlight", highlight, 2010, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 2},
     };
     for (const Case& c : grid)
-        EXPECT_EQ(FramesShown(12, from(c.tiles, c.priority)), AnimFrames(c.frames, c.anim)) << c.what;
+        EXPECT_EQ(FramesShown(12, DrawnWith(c.tiles, c.priority)), Menus2AnimFrames(c.frames, c.anim)) << c.what;
     // A opens the value cursor: the shopkeeper turns, the highlight changes.
     Press({A_BUTTON});
     ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_VALUE);
@@ -359,10 +331,11 @@ TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
         {"the value highlight", highlight, 2010, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 0},
     };
     for (const Case& c : value)
-        EXPECT_EQ(FramesShown(12, from(c.tiles, c.priority)), AnimFrames(c.frames, c.anim)) << c.what;
+        EXPECT_EQ(FramesShown(12, DrawnWith(c.tiles, c.priority)), Menus2AnimFrames(c.frames, c.anim)) << c.what;
     Press({A_BUTTON, A_BUTTON});  // ask, yes
     ASSERT_EQ(gCardCollection[0], CARD_ID_EMPTY_SLOT) << "sold";
-    EXPECT_EQ(FramesShown(12, from(pomkin, 2100)), AnimFrames(ASSET_MS_CHARGE_POMKIN_FRAMES, MS_CHARGE_SALE_ANIM))
+    EXPECT_EQ(FramesShown(12, DrawnWith(pomkin, 2100)),
+              Menus2AnimFrames(ASSET_MS_CHARGE_POMKIN_FRAMES, MS_CHARGE_SALE_ANIM))
         << "the sale animation";
 }
 

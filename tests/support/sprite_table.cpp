@@ -1,5 +1,9 @@
 #include "sprite_table.h"
 
+#include "gba/io_reg.h"
+#include "intr.h"
+#include "key.h"
+#include "main.h"
 #include "sprite.h"
 
 std::vector<DrawnSprite> DrawnSprites() {
@@ -27,4 +31,25 @@ std::vector<DrawnSprite> DrawnFrom(const std::vector<DrawnSprite>& all, uint32_t
     for (const DrawnSprite& s : all)
         if (s.tiles == tiles) out.push_back(s);
     return out;
+}
+
+std::vector<DrawnSprite> FrameSprites() {
+    REG_KEYINPUT = KEYS_MASK;
+    MainLoopFrame();
+    std::vector<DrawnSprite> drawn = DrawnSprites();
+    if (gIntrTable[INTR_SLOT_VBLANK]) gIntrTable[INTR_SLOT_VBLANK]();
+    gFrameCounter++;
+    return drawn;
+}
+
+std::set<uint32_t> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which) {
+    std::set<uint32_t> seen;
+    for (int f = 0; f < frames; f++)
+        for (const DrawnSprite& s : FrameSprites())
+            if (which(s)) seen.insert(s.frame);
+    return seen;
+}
+
+std::function<bool(const DrawnSprite&)> DrawnWith(uint32_t tiles, int priority) {
+    return [=](const DrawnSprite& s) { return s.tiles == tiles && s.priority == priority; };
 }

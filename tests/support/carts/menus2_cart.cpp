@@ -228,6 +228,12 @@ void PackOpening(SyntheticCart& cart) {
 
 }  // namespace
 
+std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim) {
+    uint32_t table[2];
+    memcpy(table, reinterpret_cast<const void*>(uintptr_t(AssetAddr(frames) + 8 * anim)), sizeof table);
+    return {table[0], table[1]};
+}
+
 void PutMenus2Art(SyntheticCart& cart) {
     sNext = kFrames;
     sNextAnim = kAnims;

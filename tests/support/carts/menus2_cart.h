@@ -4,10 +4,15 @@
 // selling screen on a synthetic cartridge: single-colour
 // tiles and palettes, maps that show them, sprite sheets and frame tables.
 #include <cstdint>
+#include <set>
 
+#include "asset_addresses.h"
 #include "synthetic_cart.h"
 
 void PutMenus2Art(SyntheticCart& cart);
+// The two frame records of animation `anim` of a set this art writes (read
+// from the cartridge in memory).
+std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim);
 
 // A palette of this art: colour c (1-15) of bank b is base + 0x0421 c + 0x1000 b.
 struct Menus2Palette {
