@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "worldselect_art.h"
+
 enum AssetId : uint16_t {
     // Sound
     ASSET_SONG_TABLE,
@@ -620,6 +622,11 @@ enum AssetId : uint16_t {
     ASSET_MS_PACK_CURSOR_ANIMS,  // over the shop sheet's first 448 bytes
     ASSET_MS_PACK_CURSOR_FRAMES,
     ASSET_MS_PACK_CATEGORY_PALETTES,  // the name's and description's colours, one bank per category
+    // Journal, continued
+    ASSET_PIPWICK_CURSOR_ANIMS,  // the hand cursor's set; it plays animation 2
+    ASSET_PIPWICK_CURSOR_FRAMES,  // over the journal's sprite sheet
+    ASSET_BRM_ALT_IMAGE_PALETTES,  // the picture-book world's alternate picture: two banks
+    ASSET_BRM_ALT_IMAGE_TILES,
     ASSET_BOS_GRUBWELL_ANIMS,  // boss: 10 animations (idle, walk, throw x2, hurt x3, attack hit, face x2)
     ASSET_BOS_GRUBWELL_GFX,  // its frame table
     ASSET_BOS_GRUBWELL_TILES,  // its tiles
@@ -1338,6 +1345,11 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_PACK_CURSOR_ANIMS, "gMsPackCursorAnims", 0x09426100u, true},
     {ASSET_MS_PACK_CURSOR_FRAMES, "gMsPackCursorFrames", 0x09426200u, true},
     {ASSET_MS_PACK_CATEGORY_PALETTES, "gMsPackCategoryPalettes", 0x09426300u, true},
+    // Journal, continued: placeholders from 0x09426400; the alternate picture is world select's.
+    {ASSET_PIPWICK_CURSOR_ANIMS, "gPipwickCursorAnims", 0x09426400u, true},
+    {ASSET_PIPWICK_CURSOR_FRAMES, "gPipwickCursorFrames", 0x09426500u, true},
+    {ASSET_BRM_ALT_IMAGE_PALETTES, "gBrmAltImagePalettes", WORLDSELECT_ALT_PALETTE, true},
+    {ASSET_BRM_ALT_IMAGE_TILES, "gBrmAltImageTiles", WORLDSELECT_ALT_TILES, true},
     // Dice boss: placeholders from 0x098D0000.
     {ASSET_BOS_GRUBWELL_ANIMS, "gBosGrubwellAnims", 0x098D0000u, true},
     {ASSET_BOS_GRUBWELL_GFX, "gBosGrubwellGfx", 0x098D0100u, true},
