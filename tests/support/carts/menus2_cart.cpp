@@ -57,7 +57,9 @@ void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
 // frames each: animation a shows the frames of graphics 2a and 2a + 1, which
 // are 32x32 pieces at tiles (2a mod `pictures`) x 16 and the next 16 along, so
 // that the two frames differ in colour (Sheet's colours change every 16 tiles).
-void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures) {
+// `corner`: 16x16 pieces at (-16, -16) instead, clear of a card's digit.
+void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures,
+             bool corner = false) {
     for (uint32_t a = 0; a < count; a++) {
         const uint32_t h = sNextAnim;
         sNextAnim += 0x20;
@@ -70,8 +72,17 @@ void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count,
         }
         cart.Put32(AssetAddr(anims) + 4 * a, h);
     }
-    for (uint32_t g = 0; g < 2 * count; g++)
-        cart.Put32(AssetAddr(frames) + 4 * g, Frame(cart, int(16 * (g % pictures))));
+    for (uint32_t g = 0; g < 2 * count; g++) {
+        const int tile = int(16 * (g % pictures));
+        uint32_t at = sNext;
+        if (corner) {
+            sNext += 0x10;
+            cart.PutSpriteFrame(at, {{-16, -16, 0, 1, tile}});
+        } else {
+            at = Frame(cart, tile);
+        }
+        cart.Put32(AssetAddr(frames) + 4 * g, at);
+    }
 }
 
 void Status(SyntheticCart& cart) {
@@ -220,7 +231,7 @@ void Charge(SyntheticCart& cart) {
 
 void PackOpening(SyntheticCart& cart) {
     Sheet(cart, ASSET_MS_PACK_PREMIUM_TILES, 2464);
-    AnimSet(cart, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 1, 4);
+    AnimSet(cart, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 1, 4, true);
     Palette(cart, AssetAddr(ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE), kPackSpinPalettes);
     AnimSet(cart, ASSET_MS_PACK_CURSOR_ANIMS, ASSET_MS_PACK_CURSOR_FRAMES, 1, 1);
     Palette(cart, AssetAddr(ASSET_MS_PACK_CATEGORY_PALETTES), kPackCategoryPalettes);
