@@ -614,6 +614,8 @@ enum AssetId : uint16_t {
     ASSET_MAP_INSPECT_HIGHLIGHT_TILES,  // 3424 bytes
     ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS,  // 0 the grid's, 1 the value's
     ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES,
+    ASSET_MAP_INSPECT_CURSOR_ANIMS,  // by language: the hand cursor's set (0 on the menu, 4 on the question)
+    ASSET_MAP_INSPECT_CURSOR_FRAMES,  // by language: its frame tables, over the bars' sheet
     // Pack opening
     ASSET_MS_PACK_PREMIUM_TILES,  // 2464 bytes: the premium overlay
     ASSET_MS_PACK_PREMIUM_ANIMS,
@@ -1337,6 +1339,8 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MAP_INSPECT_HIGHLIGHT_TILES, "gMapInspectHighlightTiles", 0x09424400u, true},
     {ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, "gMapInspectHighlightAnims", 0x09425200u, true},
     {ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, "gMapInspectHighlightFrames", 0x09425300u, true},
+    {ASSET_MAP_INSPECT_CURSOR_ANIMS, "sMapInspectCursorAnimsByLanguage", 0x09425380u, true},
+    {ASSET_MAP_INSPECT_CURSOR_FRAMES, "sMapInspectCursorFramesByLanguage", 0x094253C0u, true},
     // Pack opening: placeholders from 0x09425400.
     {ASSET_MS_PACK_PREMIUM_TILES, "gMsPackPremiumTiles", 0x09425400u, true},
     {ASSET_MS_PACK_PREMIUM_ANIMS, "gMsPackPremiumAnims", 0x09425E00u, true},

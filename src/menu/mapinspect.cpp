@@ -44,6 +44,8 @@
 #define HIGHLIGHT_TILE_BYTES 3424
 #define GOLD_TILE_BYTES 640
 #define GOLD_SMALL_TILE_BYTES 256
+#define CURSOR_ANIM_MENU 0
+#define CURSOR_ANIM_QUESTION 4
 #define SHORT_TEXT_SLOTS 24
 #define TOTAL_OFFSET 928
 #define TOTAL_MAX_OFFSET 992
@@ -153,7 +155,7 @@ static GbaPtr<MapCardInventoryEntry> sMapInspectEntries;
 static u8 sMapInspectGridPremium[CARD_GRID_CELLS];
 static u8 sMapInspectCardPremium, sMapInspectCardShown;
 // The highlight's and the two gold sparkles' animations over their own tiles.
-static MenuAnim sMapInspectHighlightAnim, sMapInspectGoldAnim, sMapInspectGoldSmallAnim;
+static MenuAnim sMapInspectHighlightAnim, sMapInspectGoldAnim, sMapInspectGoldSmallAnim, sMapInspectCursorAnim;
 static GbaPtr<ObjTiles> sMapInspectHighlightTiles, sMapInspectGoldTiles, sMapInspectGoldSmallTiles;
 using Text = CardGridText;
 
@@ -425,6 +427,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
             sMapInspect.confirmCursor = 1;
             sMapInspect.cursorX = FIXED(116);
             sMapInspect.cursorY = FIXED(80);
+            MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_QUESTION);
             Sound(SONG_ASK);
             SetMenu(MAP_INSPECT_MENU_STATE_CONFIRM);
         } else {
@@ -449,6 +452,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
 static void CursorOnValue() {
     sMapInspect.cursorX = FIXED(sMapInspect.grid.valueCol * 48 + 146);
     sMapInspect.cursorY = FIXED(sMapInspect.grid.valueRow * 8 + 16);
+    MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_MENU);
     DisableBg(2);
 }
 
@@ -548,7 +552,8 @@ static void MapInspectDraw() {
     if (sMapInspectState == MAP_INSPECT_STATE_MENU) {
         ApproachValueHalf(&sMapInspect.cursorX, tx);
         ApproachValueHalf(&sMapInspect.cursorY, ty);
-        DrawFrame(s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), FRAME_CURSOR, flags, priority);
+        DrawAnimFrame(MenuAnimStep(&sMapInspectCursorAnim), sMapInspect.sheet, sMapInspect.palette,
+                      s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), flags, priority);
     }
     // Each sparkle steps once a frame, however many cells show it.
     const u16* goldSmall = MenuAnimStep(&sMapInspectGoldSmallAnim);
@@ -589,6 +594,8 @@ static void LoadAnimatedSprites() {
     if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES))
         sMapInspectGoldSmallTiles = LoadObjTiles(t, GOLD_SMALL_TILE_BYTES);
     MenuAnimInit(&sMapInspectGoldSmallAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
+    MenuAnimInitAt(&sMapInspectCursorAnim, MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS), MenuLanguage()),
+                   MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES), MenuLanguage()), CURSOR_ANIM_MENU);
 }
 
 static void mode_mapinspect_0(s32 arg) {

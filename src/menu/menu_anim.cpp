@@ -3,8 +3,12 @@
 #include "menu/menu_assets.h"
 
 void MenuAnimInit(MenuAnim* a, AssetId anims, AssetId frames, u16 id) {
-    const auto* table = static_cast<const AnimTableEntry*>(MenuAsset(anims));
-    const auto* gfx = static_cast<const AnimGfxEntry*>(MenuAsset(frames));
+    MenuAnimInitAt(a, AssetAddr(anims), AssetAddr(frames), id);
+}
+
+void MenuAnimInitAt(MenuAnim* a, u32 anims, u32 frames, u16 id) {
+    const auto* table = static_cast<const AnimTableEntry*>(MenuRom(anims));
+    const auto* gfx = static_cast<const AnimGfxEntry*>(MenuRom(frames));
     AnimInit(&a->anim, table, gfx);
     a->anim.animId = id;
     a->ready = table && gfx;

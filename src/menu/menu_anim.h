@@ -13,6 +13,8 @@ struct MenuAnim {
 
 // Takes the set's tables and starts animation `id`, looping.
 void MenuAnimInit(MenuAnim* a, AssetId anims, AssetId frames, u16 id);
+// The same over the tables at two cartridge addresses (a language's set).
+void MenuAnimInitAt(MenuAnim* a, u32 anims, u32 frames, u16 id);
 // Starts `id` unless it is the one playing.
 void MenuAnimPlay(MenuAnim* a, u16 id);
 u16 MenuAnimId(const MenuAnim* a);

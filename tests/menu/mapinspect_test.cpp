@@ -168,9 +168,11 @@ TEST_F(MapInspectTest, BSlidesOutToThePauseMenuStartFadesToTheField) {
     EXPECT_EQ(gGameState.mapMenuCursor, 255);
 }
 
-TEST_F(MapInspectTest, GoldSparklesAndTheHighlightPlayTheirAnimations) {
-    // All tab: a red cell (selected), then a gold one.
-    Open({{10, 3}, {221, 2}}, true);
+TEST_F(MapInspectTest, GoldSparklesHighlightAndCursorPlayTheirAnimations) {
+    // All tab: a red cell (selected), then a gold one; 21 red cards, so that
+    // one may go.
+    Open({{10, 21}, {221, 2}}, true);
+    const u32 sheet = AssetAddr(ASSET_MAP_INSPECT_SPRITE_TILES);
     const u32 small = AssetAddr(ASSET_CARD_PREMIUM_SMALL_TILES), large = AssetAddr(ASSET_CARD_PREMIUM_TILES);
     const u32 highlight = AssetAddr(ASSET_MAP_INSPECT_HIGHLIGHT_TILES);
     const u32 redBack = gMapCardBackDefs[sMapCardCategoryTypes[0] % MAP_CARD_BACK_COUNT].palette;
@@ -182,6 +184,8 @@ TEST_F(MapInspectTest, GoldSparklesAndTheHighlightPlayTheirAnimations) {
     EXPECT_TRUE(DrawnFrom(drawn, large).empty()) << "the red card has no large sparkle";
     EXPECT_EQ(FramesShown(12, DrawnWith(highlight, 2010)), Menus2AnimFrames(ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 0))
         << "the grid highlight";
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 2000)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 0))
+        << "the hand cursor";
     EXPECT_GE(FramesShown(40, DrawnWith(small, 2100)).size(), 2u) << "the small sparkle moves";
     Press({DPAD_RIGHT});
     drawn = FrameSprites();
@@ -191,6 +195,13 @@ TEST_F(MapInspectTest, GoldSparklesAndTheHighlightPlayTheirAnimations) {
     ASSERT_EQ(GetMapInspectMenuState(), MAP_INSPECT_MENU_STATE_VALUE);
     EXPECT_EQ(FramesShown(12, DrawnWith(highlight, 2010)), Menus2AnimFrames(ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 1))
         << "the value highlight";
+    Press({A_BUTTON});
+    ASSERT_EQ(GetMapInspectMenuState(), MAP_INSPECT_MENU_STATE_CONFIRM);
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 0)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 4))
+        << "the hand cursor on the question";
+    Press({B_BUTTON});
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 2000)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 0))
+        << "back on the value";
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
 // are 32x32 pieces at tiles (2a mod `pictures`) x 16 and the next 16 along, so
 // that the two frames differ in colour (Sheet's colours change every 16 tiles).
 // `corner`: 16x16 pieces at (-16, -16) instead, clear of a card's digit.
-void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures,
-             bool corner = false) {
+void AnimSetAt(SyntheticCart& cart, uint32_t anims, uint32_t frames, uint32_t count, uint32_t pictures,
+               bool corner = false) {
     for (uint32_t a = 0; a < count; a++) {
         const uint32_t h = sNextAnim;
         sNextAnim += 0x20;
@@ -70,7 +70,7 @@ void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count,
             cart.Put16(h + 6 + 4 * f, uint16_t(2 * a + f));
             cart.Put16(h + 8 + 4 * f, 4);
         }
-        cart.Put32(AssetAddr(anims) + 4 * a, h);
+        cart.Put32(anims + 4 * a, h);
     }
     for (uint32_t g = 0; g < 2 * count; g++) {
         const int tile = int(16 * (g % pictures));
@@ -81,8 +81,13 @@ void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count,
         } else {
             at = Frame(cart, tile);
         }
-        cart.Put32(AssetAddr(frames) + 4 * g, at);
+        cart.Put32(frames + 4 * g, at);
     }
+}
+
+void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures,
+             bool corner = false) {
+    AnimSetAt(cart, AssetAddr(anims), AssetAddr(frames), count, pictures, corner);
 }
 
 void Status(SyntheticCart& cart) {
@@ -196,6 +201,14 @@ void MapInspect(SyntheticCart& cart) {
         cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
     Sheet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_TILES, 3424);
     AnimSet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 2, 6);
+    // The hand cursor: one set of five animations for every language.
+    const uint32_t cursorAnims = sNextAnim, cursorFrames = cursorAnims + 0x20;  // 5 and 10 words
+    sNextAnim += 0x60;
+    AnimSetAt(cart, cursorAnims, cursorFrames, 5, 7);
+    for (uint32_t lang = 0; lang < 5; lang++) {
+        cart.Put32(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS) + 4 * lang, cursorAnims);
+        cart.Put32(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES) + 4 * lang, cursorFrames);
+    }
     // One description for every kind in every language.
     const uint32_t table = AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), kinds = table + 0x20, text = kinds + 4 * 26;
     Text(cart, text, "A ROOM OF THE FLOOR.");
@@ -243,6 +256,13 @@ std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim) {
     uint32_t table[2];
     memcpy(table, reinterpret_cast<const void*>(uintptr_t(AssetAddr(frames) + 8 * anim)), sizeof table);
     return {table[0], table[1]};
+}
+
+std::set<uint32_t> Menus2LanguageAnimFrames(AssetId framesByLanguage, uint32_t anim) {
+    uint32_t table, frames[2];
+    memcpy(&table, reinterpret_cast<const void*>(uintptr_t(AssetAddr(framesByLanguage))), 4);
+    memcpy(frames, reinterpret_cast<const void*>(uintptr_t(table + 8 * anim)), sizeof frames);
+    return {frames[0], frames[1]};
 }
 
 void PutMenus2Art(SyntheticCart& cart) {

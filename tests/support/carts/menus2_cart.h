@@ -13,6 +13,8 @@ void PutMenus2Art(SyntheticCart& cart);
 // The two frame records of animation `anim` of a set this art writes (read
 // from the cartridge in memory).
 std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim);
+// The same for a set whose frame tables go by language: language 0's.
+std::set<uint32_t> Menus2LanguageAnimFrames(AssetId framesByLanguage, uint32_t anim);
 
 // A palette of this art: colour c (1-15) of bank b is base + 0x0421 c + 0x1000 b.
 struct Menus2Palette {
