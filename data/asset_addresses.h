@@ -610,6 +610,9 @@ enum AssetId : uint16_t {
     ASSET_POMKIN_PALETTE,
     ASSET_MS_CHARGE_POMKIN_ANIMS,  // 0-2 the shopkeeper's poses, 3 the hand cursor
     ASSET_MS_CHARGE_POMKIN_FRAMES,
+    ASSET_POMKIN_FL00_TILES,  // 512 bytes: the yes/no cursor
+    ASSET_POMKIN_FL00_ANIMS,
+    ASSET_POMKIN_FL00_FRAMES,
     // Map-card inspect screen, continued
     ASSET_MAP_INSPECT_HIGHLIGHT_TILES,  // 3424 bytes
     ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS,  // 0 the grid's, 1 the value's
@@ -1335,6 +1338,9 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_POMKIN_PALETTE, "gPomkinPalette", 0x09424000u, true},
     {ASSET_MS_CHARGE_POMKIN_ANIMS, "gMsChargePomkinAnims", 0x09424100u, true},
     {ASSET_MS_CHARGE_POMKIN_FRAMES, "gMsChargePomkinFrames", 0x09424200u, true},
+    {ASSET_POMKIN_FL00_TILES, "gPomkinFl00Tiles", 0x09426600u, true},
+    {ASSET_POMKIN_FL00_ANIMS, "gPomkinFl00Anims", 0x09426800u, true},
+    {ASSET_POMKIN_FL00_FRAMES, "gPomkinFl00Frames", 0x09426900u, true},
     // Map-card inspect screen, continued: placeholders from 0x09424400.
     {ASSET_MAP_INSPECT_HIGHLIGHT_TILES, "gMapInspectHighlightTiles", 0x09424400u, true},
     {ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, "gMapInspectHighlightAnims", 0x09425200u, true},

@@ -51,6 +51,7 @@ u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 #define PREMIUM_SMALL_TILE_BYTES 256
 #define HIGHLIGHT_TILE_BYTES 4064
 #define POMKIN_TILE_BYTES 2368
+#define YES_NO_TILE_BYTES 512
 #define ANIM_ARROW 1
 #define ANIM_CURSOR 3
 #define VALUE_PALETTE_BANK 7
@@ -62,8 +63,8 @@ u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 #define SONG_MOVE 121
 #define SONG_SOLD 210
 
-// Frames of the screen's frame table that stay still.
-enum { FRAME_SCROLL_BAR = 6, FRAME_YES_NO };
+// The scroll bar: a still frame of the screen's frame table.
+enum { FRAME_SCROLL_BAR = 6 };
 
 // Tabs step by one: attack, magic, item, enemy, all.
 static const CardGridTabRing kTabs = {{-1, 1}, {0, 2}, {1, 3}, {2, 4}, {3, -1}};
@@ -86,8 +87,8 @@ static s32 sMsChargeConfirmCursorX;
 // The animated sprites: the shopkeeper and the hand cursor share its tiles,
 // the arrow and the highlight theirs; premium cells share one sparkle.
 static MenuAnim sMsChargePomkinAnim, sMsChargeCursorAnim, sMsChargeArrowAnim, sMsChargeHighlightAnim;
-static MenuAnim sMsChargePremiumAnim;
-static GbaPtr<ObjTiles> sMsChargePomkinTiles, sMsChargeHighlightTiles, sMsChargePremiumTiles;
+static MenuAnim sMsChargePremiumAnim, sMsChargeYesNoAnim;
+static GbaPtr<ObjTiles> sMsChargePomkinTiles, sMsChargeHighlightTiles, sMsChargePremiumTiles, sMsChargeYesNoTiles;
 static GbaPtr<ObjPalette> sMsChargePomkinPalette, sMsChargeCard00Palette;
 static u8 sMsChargeCellPremium[CARD_GRID_CELLS];
 using Text = CardGridText;
@@ -470,7 +471,8 @@ static void MsChargeDraw() {
             break;
         case MS_CHARGE_MENU_STATE_CONFIRM:
             ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsCharge.confirmCursor));
-            DrawFrame(s16(sMsChargeConfirmCursorX >> 8), 98, FRAME_YES_NO, 1, 0);
+            DrawAnim(&sMsChargeYesNoAnim, sMsChargeYesNoTiles, sMsChargePomkinPalette,
+                     s16(sMsChargeConfirmCursorX >> 8), 98, 1, 0);
             DrawCentred(sMsCharge.confirm, 120, 60);
             DrawText(sMsCharge.yes, 80, 88, 0);
             DrawText(sMsCharge.no, 144, 88, 0);
@@ -520,12 +522,15 @@ static void LoadAnimatedSprites() {
     MenuAnimInit(&sMsChargePomkinAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES,
                  u16(sMsChargePomkin.anim));
     MenuAnimInit(&sMsChargeCursorAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, ANIM_CURSOR);
+    if (const void* t = MenuAsset(ASSET_POMKIN_FL00_TILES)) sMsChargeYesNoTiles = LoadObjTiles(t, YES_NO_TILE_BYTES);
+    MenuAnimInit(&sMsChargeYesNoAnim, ASSET_POMKIN_FL00_ANIMS, ASSET_POMKIN_FL00_FRAMES, 0);
 }
 
 static void ReleaseAnimatedSprites() {
     ReleaseObjGfx(&sMsChargePremiumTiles, &sMsChargeCard00Palette);
     ReleaseObjGfx(&sMsChargePomkinTiles, &sMsChargePomkinPalette);
     ReleaseObjGfx(&sMsChargeHighlightTiles, nullptr);
+    ReleaseObjGfx(&sMsChargeYesNoTiles, nullptr);
 }
 
 static void mode_ms_charge_0(s32 arg) {

@@ -332,7 +332,12 @@ TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
     };
     for (const Case& c : value)
         EXPECT_EQ(FramesShown(12, DrawnWith(c.tiles, c.priority)), Menus2AnimFrames(c.frames, c.anim)) << c.what;
-    Press({A_BUTTON, A_BUTTON});  // ask, yes
+    Press({A_BUTTON});  // ask
+    ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_CONFIRM);
+    EXPECT_EQ(FramesShown(12, DrawnWith(AssetAddr(ASSET_POMKIN_FL00_TILES), 0)),
+              Menus2AnimFrames(ASSET_POMKIN_FL00_FRAMES, 0))
+        << "the yes/no cursor";
+    Press({A_BUTTON});  // yes
     ASSERT_EQ(gCardCollection[0], CARD_ID_EMPTY_SLOT) << "sold";
     EXPECT_EQ(FramesShown(12, DrawnWith(pomkin, 2100)),
               Menus2AnimFrames(ASSET_MS_CHARGE_POMKIN_FRAMES, MS_CHARGE_SALE_ANIM))

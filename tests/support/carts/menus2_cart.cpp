@@ -240,6 +240,8 @@ void Charge(SyntheticCart& cart) {
     Sheet(cart, ASSET_MS_CHARGE_POMKIN_TILES, 2368);
     Palette(cart, AssetAddr(ASSET_POMKIN_PALETTE), kPomkinPalette);
     AnimSet(cart, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, 4, 4);
+    Sheet(cart, ASSET_POMKIN_FL00_TILES, 512);
+    AnimSetAt(cart, AssetAddr(ASSET_POMKIN_FL00_ANIMS), AssetAddr(ASSET_POMKIN_FL00_FRAMES), 1, 1, true);
 }
 
 void PackOpening(SyntheticCart& cart) {
