@@ -58,15 +58,13 @@
 #define SONG_MOVE 121
 #define SONG_THROWN 138
 
-// Frames of the screen's frame table.
+// Frames of the screen's frame table that stay still; the cursor, the
+// highlight and the gold sparkles play their own sets.
 enum {
     FRAME_TITLE,  // + language
     FRAME_TOP_BAR = 5,
     FRAME_BOTTOM_BAR,
     FRAME_SCROLL_MARKER,
-    FRAME_CURSOR,
-    FRAME_HIGHLIGHT,
-    FRAME_GOLD,
 };
 
 const u16 sMapCardCategoryTypes[4] = {MAP_CARD_COLOR_RED, MAP_CARD_COLOR_GREEN, MAP_CARD_COLOR_BLUE,

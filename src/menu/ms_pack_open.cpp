@@ -16,7 +16,6 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "menu/menu_anim.h"
-#include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
 #include "menu/ms_shop.h"
 #include "msg/text.h"
