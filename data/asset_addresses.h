@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "worldselect_art.h"
+
 enum AssetId : uint16_t {
     // Sound
     ASSET_SONG_TABLE,
@@ -621,6 +623,35 @@ enum AssetId : uint16_t {
     ASSET_MS_CHARGE_SPRITE_PALETTE,
     ASSET_MS_CHARGE_CATEGORY_PALETTES,  // text palette per category
     ASSET_MS_CHARGE_FRAMES,  // frame table: 3 shopkeeper poses, cursor, highlight, arrow, scroll bar, yes/no cursor
+    ASSET_MS_CHARGE_HIGHLIGHT_TILES,  // 4064 bytes: the arrow and the cell highlight
+    ASSET_MS_CHARGE_HIGHLIGHT_ANIMS,  // 1 the arrow, 0 and 2 the highlight
+    ASSET_MS_CHARGE_HIGHLIGHT_FRAMES,
+    ASSET_MS_CHARGE_POMKIN_TILES,  // 2368 bytes: the shopkeeper and the hand cursor
+    ASSET_POMKIN_PALETTE,
+    ASSET_MS_CHARGE_POMKIN_ANIMS,  // 0-2 the shopkeeper's poses, 3 the hand cursor
+    ASSET_MS_CHARGE_POMKIN_FRAMES,
+    ASSET_POMKIN_FL00_TILES,  // 512 bytes: the yes/no cursor
+    ASSET_POMKIN_FL00_ANIMS,
+    ASSET_POMKIN_FL00_FRAMES,
+    // Map-card inspect screen, continued
+    ASSET_MAP_INSPECT_HIGHLIGHT_TILES,  // 3424 bytes
+    ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS,  // 0 the grid's, 1 the value's
+    ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES,
+    ASSET_MAP_INSPECT_CURSOR_ANIMS,  // by language: the hand cursor's set (0 on the menu, 4 on the question)
+    ASSET_MAP_INSPECT_CURSOR_FRAMES,  // by language: its frame tables, over the bars' sheet
+    // Pack opening
+    ASSET_MS_PACK_PREMIUM_TILES,  // 2464 bytes: the premium overlay
+    ASSET_MS_PACK_PREMIUM_ANIMS,
+    ASSET_MS_PACK_PREMIUM_FRAMES,
+    ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE,
+    ASSET_MS_PACK_CURSOR_ANIMS,  // over the shop sheet's first 448 bytes
+    ASSET_MS_PACK_CURSOR_FRAMES,
+    ASSET_MS_PACK_CATEGORY_PALETTES,  // the name's and description's colours, one bank per category
+    // Journal, continued
+    ASSET_PIPWICK_CURSOR_ANIMS,  // the hand cursor's set; it plays animation 2
+    ASSET_PIPWICK_CURSOR_FRAMES,  // over the journal's sprite sheet
+    ASSET_BRM_ALT_IMAGE_PALETTES,  // the picture-book world's alternate picture: two banks
+    ASSET_BRM_ALT_IMAGE_TILES,
     ASSET_BOS_GRUBWELL_ANIMS,  // boss: 10 animations (idle, walk, throw x2, hurt x3, attack hit, face x2)
     ASSET_BOS_GRUBWELL_GFX,  // its frame table
     ASSET_BOS_GRUBWELL_TILES,  // its tiles
@@ -1342,6 +1373,35 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_MS_CHARGE_SPRITE_PALETTE, "gMsChargeSpritePalette", 0x09422000u, true},
     {ASSET_MS_CHARGE_CATEGORY_PALETTES, "gMsChargeCategoryPalettes", 0x09422100u, true},
     {ASSET_MS_CHARGE_FRAMES, "gMsChargeFrames", 0x09422200u, true},
+    {ASSET_MS_CHARGE_HIGHLIGHT_TILES, "gMsChargeHighlightTiles", 0x09422400u, true},
+    {ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, "gMsChargeHighlightAnims", 0x09423400u, true},
+    {ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, "gMsChargeHighlightFrames", 0x09423500u, true},
+    {ASSET_MS_CHARGE_POMKIN_TILES, "gMsChargePomkinTiles", 0x09423600u, true},
+    {ASSET_POMKIN_PALETTE, "gPomkinPalette", 0x09424000u, true},
+    {ASSET_MS_CHARGE_POMKIN_ANIMS, "gMsChargePomkinAnims", 0x09424100u, true},
+    {ASSET_MS_CHARGE_POMKIN_FRAMES, "gMsChargePomkinFrames", 0x09424200u, true},
+    {ASSET_POMKIN_FL00_TILES, "gPomkinFl00Tiles", 0x09426600u, true},
+    {ASSET_POMKIN_FL00_ANIMS, "gPomkinFl00Anims", 0x09426800u, true},
+    {ASSET_POMKIN_FL00_FRAMES, "gPomkinFl00Frames", 0x09426900u, true},
+    // Map-card inspect screen, continued: placeholders from 0x09424400.
+    {ASSET_MAP_INSPECT_HIGHLIGHT_TILES, "gMapInspectHighlightTiles", 0x09424400u, true},
+    {ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, "gMapInspectHighlightAnims", 0x09425200u, true},
+    {ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, "gMapInspectHighlightFrames", 0x09425300u, true},
+    {ASSET_MAP_INSPECT_CURSOR_ANIMS, "sMapInspectCursorAnimsByLanguage", 0x09425380u, true},
+    {ASSET_MAP_INSPECT_CURSOR_FRAMES, "sMapInspectCursorFramesByLanguage", 0x094253C0u, true},
+    // Pack opening: placeholders from 0x09425400.
+    {ASSET_MS_PACK_PREMIUM_TILES, "gMsPackPremiumTiles", 0x09425400u, true},
+    {ASSET_MS_PACK_PREMIUM_ANIMS, "gMsPackPremiumAnims", 0x09425E00u, true},
+    {ASSET_MS_PACK_PREMIUM_FRAMES, "gMsPackPremiumFrames", 0x09425F00u, true},
+    {ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE, "gMsPackPremiumDigitPalette", 0x09426000u, true},
+    {ASSET_MS_PACK_CURSOR_ANIMS, "gMsPackCursorAnims", 0x09426100u, true},
+    {ASSET_MS_PACK_CURSOR_FRAMES, "gMsPackCursorFrames", 0x09426200u, true},
+    {ASSET_MS_PACK_CATEGORY_PALETTES, "gMsPackCategoryPalettes", 0x09426300u, true},
+    // Journal, continued: placeholders from 0x09426400; the alternate picture is world select's.
+    {ASSET_PIPWICK_CURSOR_ANIMS, "gPipwickCursorAnims", 0x09426400u, true},
+    {ASSET_PIPWICK_CURSOR_FRAMES, "gPipwickCursorFrames", 0x09426500u, true},
+    {ASSET_BRM_ALT_IMAGE_PALETTES, "gBrmAltImagePalettes", WORLDSELECT_ALT_PALETTE, true},
+    {ASSET_BRM_ALT_IMAGE_TILES, "gBrmAltImageTiles", WORLDSELECT_ALT_TILES, true},
     // Dice boss: placeholders from 0x098D0000.
     {ASSET_BOS_GRUBWELL_ANIMS, "gBosGrubwellAnims", 0x098D0000u, true},
     {ASSET_BOS_GRUBWELL_GFX, "gBosGrubwellGfx", 0x098D0100u, true},

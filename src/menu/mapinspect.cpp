@@ -19,6 +19,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
 #include "menu/pomkin_shop.h"
@@ -40,6 +41,11 @@
 #define MAP_BYTES 2048
 #define CONFIRM_TILE_BYTES 320
 #define SHEET_BYTES 4096
+#define HIGHLIGHT_TILE_BYTES 3424
+#define GOLD_TILE_BYTES 640
+#define GOLD_SMALL_TILE_BYTES 256
+#define CURSOR_ANIM_MENU 0
+#define CURSOR_ANIM_QUESTION 4
 #define SHORT_TEXT_SLOTS 24
 #define TOTAL_OFFSET 928
 #define TOTAL_MAX_OFFSET 992
@@ -52,15 +58,13 @@
 #define SONG_MOVE 121
 #define SONG_THROWN 138
 
-// Frames of the screen's frame table.
+// Frames of the screen's frame table that stay still; the cursor, the
+// highlight and the gold sparkles play their own sets.
 enum {
     FRAME_TITLE,  // + language
     FRAME_TOP_BAR = 5,
     FRAME_BOTTOM_BAR,
     FRAME_SCROLL_MARKER,
-    FRAME_CURSOR,
-    FRAME_HIGHLIGHT,
-    FRAME_GOLD,
 };
 
 const u16 sMapCardCategoryTypes[4] = {MAP_CARD_COLOR_RED, MAP_CARD_COLOR_GREEN, MAP_CARD_COLOR_BLUE,
@@ -148,6 +152,9 @@ static s32 sMapInspectBarX, sMapInspectBarY[2];
 static GbaPtr<MapCardInventoryEntry> sMapInspectEntries;
 static u8 sMapInspectGridPremium[CARD_GRID_CELLS];
 static u8 sMapInspectCardPremium, sMapInspectCardShown;
+// The highlight's and the two gold sparkles' animations over their own tiles.
+static MenuAnim sMapInspectHighlightAnim, sMapInspectGoldAnim, sMapInspectGoldSmallAnim, sMapInspectCursorAnim;
+static GbaPtr<ObjTiles> sMapInspectHighlightTiles, sMapInspectGoldTiles, sMapInspectGoldSmallTiles;
 using Text = CardGridText;
 
 MapInspectState GetMapInspectState() { return sMapInspectState; }
@@ -418,6 +425,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
             sMapInspect.confirmCursor = 1;
             sMapInspect.cursorX = FIXED(116);
             sMapInspect.cursorY = FIXED(80);
+            MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_QUESTION);
             Sound(SONG_ASK);
             SetMenu(MAP_INSPECT_MENU_STATE_CONFIRM);
         } else {
@@ -442,6 +450,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
 static void CursorOnValue() {
     sMapInspect.cursorX = FIXED(sMapInspect.grid.valueCol * 48 + 146);
     sMapInspect.cursorY = FIXED(sMapInspect.grid.valueRow * 8 + 16);
+    MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_MENU);
     DisableBg(2);
 }
 
@@ -497,6 +506,16 @@ static void DrawText(const Text& t, s16 x, s16 y, u16 priority) {
 
 static void DrawCentred(const Text& t, s16 cx, s16 y) { CardGridScreenDrawCentred(&sMapInspect, t, cx, y); }
 
+static void DrawAnimFrame(const u16* f, ObjTiles* tiles, ObjPalette* palette, s16 x, s16 y, u16 flags, u16 priority) {
+    if (f && tiles) DrawSpriteSharedTiles(x, y, f, tiles, palette, nullptr, flags, priority);
+}
+
+static void DrawHighlight(s16 x, s16 y, u16 flags) {
+    MenuAnimPlay(&sMapInspectHighlightAnim, sMapInspect.highlightAnim);
+    DrawAnimFrame(MenuAnimStep(&sMapInspectHighlightAnim), sMapInspectHighlightTiles, sMapInspect.palette, x, y, flags,
+                  2010);
+}
+
 static void MapInspectDraw() {
     const CardGrid& g = sMapInspect.grid;
     if (sMapInspectState != MAP_INSPECT_STATE_MENU) {
@@ -510,7 +529,7 @@ static void MapInspectDraw() {
     switch (sMapInspectMenuState) {
         case MAP_INSPECT_MENU_STATE_GRID:
             tx = FIXED(g.col * 23 - 2), ty = FIXED(g.row * 26 + 16), flags = 0x800;
-            DrawFrame(s16(g.col * 23 - 3), s16(g.row * 26 + 28), FRAME_HIGHLIGHT, 0x800, 2010);
+            DrawHighlight(s16(g.col * 23 - 3), s16(g.row * 26 + 28), 0x800);
             break;
         case MAP_INSPECT_MENU_STATE_TAB:
             tx = FIXED(sMapCardCategoryDisplayIndex[g.tab % CARD_GRID_TABS] * 14 - 1), ty = 0;
@@ -518,7 +537,7 @@ static void MapInspectDraw() {
         case MAP_INSPECT_MENU_STATE_VALUE:
         case MAP_INSPECT_MENU_STATE_NOTICE:
             tx = FIXED(g.valueCol * 48 + 146), ty = FIXED(g.valueRow * 8 + 16);
-            DrawFrame(s16(g.valueCol * 48 + 133), s16(g.valueRow * 8 + 35), FRAME_HIGHLIGHT, 0, 2010);
+            DrawHighlight(s16(g.valueCol * 48 + 133), s16(g.valueRow * 8 + 35), 0);
             break;
         case MAP_INSPECT_MENU_STATE_CONFIRM:
             tx = FIXED(52 + 64 * sMapInspect.confirmCursor), ty = FIXED(80), priority = 0;
@@ -531,15 +550,20 @@ static void MapInspectDraw() {
     if (sMapInspectState == MAP_INSPECT_STATE_MENU) {
         ApproachValueHalf(&sMapInspect.cursorX, tx);
         ApproachValueHalf(&sMapInspect.cursorY, ty);
-        DrawFrame(s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), FRAME_CURSOR, flags, priority);
+        DrawAnimFrame(MenuAnimStep(&sMapInspectCursorAnim), sMapInspect.sheet, sMapInspect.palette,
+                      s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), flags, priority);
     }
+    // Each sparkle steps once a frame, however many cells show it.
+    const u16* goldSmall = MenuAnimStep(&sMapInspectGoldSmallAnim);
+    const u16* gold = MenuAnimStep(&sMapInspectGoldAnim);
     static constexpr s16 kCellX[CARD_GRID_COLS] = {13, 36, 59};
     for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
-        if (!sMapInspect.cellSprites[i] || !sMapInspect.cellTiles[i]) continue;
         const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
+        if (sMapInspectGridPremium[i])
+            DrawAnimFrame(goldSmall, sMapInspectGoldSmallTiles, sMapInspect.backPalette, x, y, 0x800, 2100);
+        if (!sMapInspect.cellSprites[i] || !sMapInspect.cellTiles[i]) continue;
         DrawSprite(x, y, sMapInspect.cellSprites[i], sMapInspect.cellTiles[i], sMapInspect.cellPalettes[i], nullptr,
                    0x800, 2110);
-        if (sMapInspectGridPremium[i]) DrawFrame(x, y, FRAME_GOLD, 0x800, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_TAB && sMapInspectCardShown) {
         if (sMapInspect.cardSprite && sMapInspect.cardTiles)
@@ -548,7 +572,8 @@ static void MapInspectDraw() {
         if (sMapInspect.backSprite && sMapInspect.backTiles)
             DrawSprite(112, 56, sMapInspect.backSprite, sMapInspect.backTiles, sMapInspect.backPalette, nullptr, 0,
                        2110);
-        if (sMapInspectCardPremium) DrawFrame(112, 56, FRAME_GOLD, 0, 2100);
+        if (sMapInspectCardPremium)
+            DrawAnimFrame(gold, sMapInspectGoldTiles, sMapInspect.backPalette, 112, 56, 0, 2100);
     }
     if (sMapInspectMenuState != MAP_INSPECT_MENU_STATE_CONFIRM && sMapInspectMenuState != MAP_INSPECT_MENU_STATE_NOTICE)
         DrawText(sMapInspect.name, 96, 92, 2000);
@@ -556,6 +581,20 @@ static void MapInspectDraw() {
 }
 
 // ---- Mode ----
+
+static void LoadAnimatedSprites() {
+    if (const void* t = MenuAsset(ASSET_MAP_INSPECT_HIGHLIGHT_TILES))
+        sMapInspectHighlightTiles = LoadObjTiles(t, HIGHLIGHT_TILE_BYTES);
+    MenuAnimInit(&sMapInspectHighlightAnim, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES,
+                 sMapInspect.highlightAnim);
+    if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_TILES)) sMapInspectGoldTiles = LoadObjTiles(t, GOLD_TILE_BYTES);
+    MenuAnimInit(&sMapInspectGoldAnim, ASSET_CARD_PREMIUM_ANIMS, ASSET_CARD_PREMIUM_FRAMES, 0);
+    if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES))
+        sMapInspectGoldSmallTiles = LoadObjTiles(t, GOLD_SMALL_TILE_BYTES);
+    MenuAnimInit(&sMapInspectGoldSmallAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
+    MenuAnimInitAt(&sMapInspectCursorAnim, MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS), MenuLanguage()),
+                   MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES), MenuLanguage()), CURSOR_ANIM_MENU);
+}
 
 static void mode_mapinspect_0(s32 arg) {
     PortLog("mode: mode_mapinspect arg %d", int(arg));
@@ -605,6 +644,7 @@ static void mode_mapinspect_0(s32 arg) {
     CardGridScreenOpen(&sMapInspect, ASSET_MAP_INSPECT_SPRITE_TILES, SHEET_BYTES, ASSET_MAP_INSPECT_SPRITE_PALETTE,
                        SHORT_TEXT_SLOTS, GetLocalizedString(&CartridgeText(gDeleteCardConfirmTextByLanguage)),
                        GetLocalizedString(&CartridgeText(gDeckErrorLastAttackCardTextByLanguage)));
+    LoadAnimatedSprites();
     MapInspectLoadGrid();
     MapInspectLoadSelectedCard();
     EnableBg(0);
@@ -678,6 +718,8 @@ static void mode_mapinspect_1() {
 
 static void mode_mapinspect_2() {
     CardGridScreenClose(&sMapInspect);
+    for (GbaPtr<ObjTiles>* t : {&sMapInspectHighlightTiles, &sMapInspectGoldTiles, &sMapInspectGoldSmallTiles})
+        ReleaseObjGfx(t, nullptr);
     if (sMapInspectEntries) EwramFree(sMapInspectEntries);
     sMapInspectEntries = nullptr;
     sMapInspectInventory.entries = nullptr;

@@ -8,7 +8,9 @@
 
 #include "asset_addresses.h"
 #include "bg.h"
+#include "card/card_back.h"
 #include "card/card_def.h"
+#include "card/deck_menu.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
@@ -19,6 +21,7 @@
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
 #include "menu/card_grid.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
 #include "menu/ms_shop.h"
@@ -44,6 +47,13 @@ u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 #define SHORT_TEXT_SLOTS 32
 #define GRID_TILE_BYTES 256
 #define CARD_TILE_BYTES 512
+#define BACK_TILE_BYTES 768
+#define PREMIUM_SMALL_TILE_BYTES 256
+#define HIGHLIGHT_TILE_BYTES 4064
+#define POMKIN_TILE_BYTES 2368
+#define YES_NO_TILE_BYTES 512
+#define ANIM_ARROW 1
+#define ANIM_CURSOR 3
 #define VALUE_PALETTE_BANK 7
 #define SONG_TAB 101
 #define SONG_OPEN 102
@@ -53,8 +63,8 @@ u8 LoadTextSlotsBounded(const u8* text, TextSlot* slots, u8 n);
 #define SONG_MOVE 121
 #define SONG_SOLD 210
 
-// Frames of the screen's frame table; the shopkeeper's poses come first.
-enum { FRAME_POMKIN, FRAME_CURSOR = 3, FRAME_HIGHLIGHT, FRAME_ARROW, FRAME_SCROLL_BAR, FRAME_YES_NO };
+// The scroll bar: a still frame of the screen's frame table.
+enum { FRAME_SCROLL_BAR = 6 };
 
 // Tabs step by one: attack, magic, item, enemy, all.
 static const CardGridTabRing kTabs = {{-1, 1}, {0, 2}, {1, 3}, {2, 4}, {3, -1}};
@@ -74,6 +84,13 @@ static GbaPtr<MsCard> sMsCards;
 static MsChargePomkin sMsChargePomkin;
 static u8 sMsChargeBobPhase;
 static s32 sMsChargeConfirmCursorX;
+// The animated sprites: the shopkeeper and the hand cursor share its tiles,
+// the arrow and the highlight theirs; premium cells share one sparkle.
+static MenuAnim sMsChargePomkinAnim, sMsChargeCursorAnim, sMsChargeArrowAnim, sMsChargeHighlightAnim;
+static MenuAnim sMsChargePremiumAnim, sMsChargeYesNoAnim;
+static GbaPtr<ObjTiles> sMsChargePomkinTiles, sMsChargeHighlightTiles, sMsChargePremiumTiles, sMsChargeYesNoTiles;
+static GbaPtr<ObjPalette> sMsChargePomkinPalette, sMsChargeCard00Palette;
+static u8 sMsChargeCellPremium[CARD_GRID_CELLS];
 using Text = CardGridText;
 
 MsChargeState GetMsChargeState() { return sMsChargeState; }
@@ -197,10 +214,12 @@ static void RedrawNumbers() {
 
 static void MsChargeLoadGrid() {
     CardGridScreenReleaseCells(&sMsCharge);
+    memset(sMsChargeCellPremium, 0, sizeof sMsChargeCellPremium);
     const s32 start = CardGridTabStart(&sMsCharge.grid, sMsCharge.grid.tab), count = TabCount();
     for (s32 i = 0; i < CARD_GRID_CELLS && sMsCards; i++) {
         const s32 cell = sMsCharge.grid.scroll * CARD_GRID_COLS + i;
         if (cell >= count || start + cell >= MS_CARD_LINES) break;
+        sMsChargeCellPremium[i] = sMsCards[start + cell].premium;
         const CardDef* d = GetCardDef(sMsCards[start + cell].cardId);
         if (!d) continue;
         if (const void* t = Rom(d->tiles2, GRID_TILE_BYTES)) sMsCharge.cellTiles[i] = LoadObjTiles(t, GRID_TILE_BYTES);
@@ -221,6 +240,12 @@ static void MsChargeLoadSelectedCard() {
     if (const void* t = Rom(d->tiles, CARD_TILE_BYTES)) sMsCharge.cardTiles = LoadObjTiles(t, CARD_TILE_BYTES);
     if (const void* p = Rom(d->palette, 32)) sMsCharge.cardPalette = LoadObjPalette(p, 32);
     sMsCharge.cardSprite = static_cast<const u16*>(Rom(d->gfx, 2));
+    if (const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS))) {
+        const CardBackRecord& b = backs[line->category & 3];
+        if (const void* t = Rom(b.tiles, BACK_TILE_BYTES)) sMsCharge.backTiles = LoadObjTiles(t, BACK_TILE_BYTES);
+        if (const void* p = DeckAsset(ASSET_CARD00_PALETTE)) sMsCharge.backPalette = LoadObjPalette(p, 32);
+        sMsCharge.backSprite = static_cast<const u16*>(Rom(b.gfx, 2));
+    }
     if (const u8* p = static_cast<const u8*>(MenuAsset(ASSET_MS_CHARGE_CATEGORY_PALETTES)))
         sMsCharge.textPalette = LoadObjPalette(p + 32 * (line->category & 3), 32);
     LoadText(&sMsCharge.name, static_cast<const u8*>(Rom(d->name, 1)));
@@ -411,16 +436,28 @@ static void StepPomkin() {
     if (start >= 0) MenuTrace("charge pomkin anim %d", int(start));
 }
 
+// One frame on of an animated sprite, drawn over its tiles.
+static void DrawAnim(MenuAnim* a, ObjTiles* tiles, ObjPalette* palette, s16 x, s16 y, u16 flags, u16 priority) {
+    const u16* f = MenuAnimStep(a);
+    if (f && tiles) DrawSpriteSharedTiles(x, y, f, tiles, palette, nullptr, flags, priority);
+}
+
+static void DrawHighlight(s16 x, s16 y) {
+    MenuAnimPlay(&sMsChargeHighlightAnim, sMsCharge.highlightAnim);
+    DrawAnim(&sMsChargeHighlightAnim, sMsChargeHighlightTiles, sMsChargePomkinPalette, x, y, 0, 2010);
+}
+
 static void MsChargeDraw() {
     const CardGrid& g = sMsCharge.grid;
     const s16 bob = s16(gSineTable[sMsChargeBobPhase] >> 6);
-    if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_TAB) DrawFrame(16, 60, FRAME_ARROW, 0, 2000);
+    if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_TAB)
+        DrawAnim(&sMsChargeArrowAnim, sMsChargeHighlightTiles, sMsChargePomkinPalette, 16, 60, 0, 2000);
     const bool enemy = EnemyLine();
     switch (sMsChargeMenuState) {
         case MS_CHARGE_MENU_STATE_GRID:
             ApproachValueHalf(&sMsCharge.cursorX, FIXED(g.col * 23 + 181));
             ApproachValueHalf(&sMsCharge.cursorY, FIXED(g.row * 26 + 40));
-            DrawFrame(s16(g.col * 23 + 165), s16(g.row * 26 + 27), FRAME_HIGHLIGHT, 0, 2010);
+            DrawHighlight(s16(g.col * 23 + 165), s16(g.row * 26 + 27));
             break;
         case MS_CHARGE_MENU_STATE_TAB:
             sMsCharge.cursorX = FIXED(g.tab * 14 + 172);
@@ -430,12 +467,12 @@ static void MsChargeDraw() {
         case MS_CHARGE_MENU_STATE_NOTICE:
             ApproachValueHalf(&sMsCharge.cursorX, FIXED(enemy ? 64 : g.valueCol * 48 + 64));
             ApproachValueHalf(&sMsCharge.cursorY, FIXED(enemy ? 64 : g.valueRow * 8 + 64));
-            DrawFrame(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67), FRAME_HIGHLIGHT, 0,
-                      2010);
+            DrawHighlight(s16(enemy ? 53 : g.valueCol * 48 + 53), s16(enemy ? 67 : g.valueRow * 8 + 67));
             break;
         case MS_CHARGE_MENU_STATE_CONFIRM:
             ApproachValueHalf(&sMsChargeConfirmCursorX, FIXED(72 + 64 * sMsCharge.confirmCursor));
-            DrawFrame(s16(sMsChargeConfirmCursorX >> 8), 98, FRAME_YES_NO, 1, 0);
+            DrawAnim(&sMsChargeYesNoAnim, sMsChargeYesNoTiles, sMsChargePomkinPalette,
+                     s16(sMsChargeConfirmCursorX >> 8), 98, 1, 0);
             DrawCentred(sMsCharge.confirm, 120, 60);
             DrawText(sMsCharge.yes, 80, 88, 0);
             DrawText(sMsCharge.no, 144, 88, 0);
@@ -443,21 +480,58 @@ static void MsChargeDraw() {
     }
     if (sMsChargeMenuState == MS_CHARGE_MENU_STATE_NOTICE) DrawCentred(sMsCharge.notice, 120, 74);
     if (sMsChargeMenuState != MS_CHARGE_MENU_STATE_CONFIRM)
-        DrawFrame(s16(sMsCharge.cursorX >> 8), s16((sMsCharge.cursorY >> 8) + bob), FRAME_CURSOR, 0, 2000);
+        DrawAnim(&sMsChargeCursorAnim, sMsChargePomkinTiles, sMsChargePomkinPalette, s16(sMsCharge.cursorX >> 8),
+                 s16((sMsCharge.cursorY >> 8) + bob), 0, 2000);
     DrawFrame(160, s16(CardGridScrollMarkerY(TabCount(), g.scroll)), FRAME_SCROLL_BAR, 0, 2200);
-    DrawFrame(24, 58, FRAME_POMKIN + u32(sMsChargePomkin.anim > 2 ? 0 : sMsChargePomkin.anim), 0x801, 2100);
+    MenuAnimPlay(&sMsChargePomkinAnim, u16(sMsChargePomkin.anim));
+    DrawAnim(&sMsChargePomkinAnim, sMsChargePomkinTiles, sMsChargePomkinPalette, 24, 58, 0x801, 2100);
+    // The sparkle steps once a frame, whatever the number of premium cells.
+    const u16* sparkle = MenuAnimStep(&sMsChargePremiumAnim);
     static constexpr s16 kCellX[CARD_GRID_COLS] = {181, 204, 227};
-    for (s32 i = 0; i < CARD_GRID_CELLS; i++)
+    for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
+        const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
+        if (sMsChargeCellPremium[i] && sparkle && sMsChargePremiumTiles)
+            DrawSpriteSharedTiles(x, y, sparkle, sMsChargePremiumTiles, sMsChargeCard00Palette, nullptr, 0, 2100);
         if (sMsCharge.cellSprites[i] && sMsCharge.cellTiles[i])
-            DrawSprite(kCellX[i % CARD_GRID_COLS], s16(47 + 26 * (i / CARD_GRID_COLS)), sMsCharge.cellSprites[i],
-                       sMsCharge.cellTiles[i], sMsCharge.cellPalettes[i], nullptr, 0, 2110);
+            DrawSprite(x, y, sMsCharge.cellSprites[i], sMsCharge.cellTiles[i], sMsCharge.cellPalettes[i], nullptr, 0,
+                       2110);
+    }
     if (sMsCharge.cardSprite && sMsCharge.cardTiles)
         DrawSprite(24, 92, sMsCharge.cardSprite, sMsCharge.cardTiles, sMsCharge.cardPalette, nullptr, 0, 2120);
+    if (sMsCharge.backSprite && sMsCharge.backTiles)
+        DrawSprite(24, 92, sMsCharge.backSprite, sMsCharge.backTiles, sMsCharge.backPalette, nullptr, 0, 2110);
     DrawText(sMsCharge.name, 12, 115, 2000);
     DrawText(sMsCharge.desc, 6, 131, 2000);
 }
 
 // ---- Mode ----
+
+static void LoadAnimatedSprites() {
+    if (const void* p = DeckAsset(ASSET_CARD00_PALETTE)) sMsChargeCard00Palette = LoadObjPalette(p, 32);
+    if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES))
+        sMsChargePremiumTiles = LoadObjTiles(t, PREMIUM_SMALL_TILE_BYTES);
+    MenuAnimInit(&sMsChargePremiumAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
+    if (const void* t = MenuAsset(ASSET_MS_CHARGE_HIGHLIGHT_TILES))
+        sMsChargeHighlightTiles = LoadObjTiles(t, HIGHLIGHT_TILE_BYTES);
+    MenuAnimInit(&sMsChargeArrowAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, ANIM_ARROW);
+    MenuAnimInit(&sMsChargeHighlightAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES,
+                 sMsCharge.highlightAnim);
+    if (const void* t = MenuAsset(ASSET_MS_CHARGE_POMKIN_TILES))
+        sMsChargePomkinTiles = LoadObjTiles(t, POMKIN_TILE_BYTES);
+    if (const void* p = MenuAsset(ASSET_POMKIN_PALETTE)) sMsChargePomkinPalette = LoadObjPalette(p, 32);
+    MenuAnimInit(&sMsChargePomkinAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES,
+                 u16(sMsChargePomkin.anim));
+    MenuAnimInit(&sMsChargeCursorAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, ANIM_CURSOR);
+    if (const void* t = MenuAsset(ASSET_POMKIN_FL00_TILES)) sMsChargeYesNoTiles = LoadObjTiles(t, YES_NO_TILE_BYTES);
+    MenuAnimInit(&sMsChargeYesNoAnim, ASSET_POMKIN_FL00_ANIMS, ASSET_POMKIN_FL00_FRAMES, 0);
+}
+
+static void ReleaseAnimatedSprites() {
+    ReleaseObjGfx(&sMsChargePremiumTiles, &sMsChargeCard00Palette);
+    ReleaseObjGfx(&sMsChargePomkinTiles, &sMsChargePomkinPalette);
+    ReleaseObjGfx(&sMsChargeHighlightTiles, nullptr);
+    ReleaseObjGfx(&sMsChargeYesNoTiles, nullptr);
+}
 
 static void mode_ms_charge_0(s32 arg) {
     PortLog("mode: mode_ms_charge arg %d", int(arg));
@@ -506,6 +580,7 @@ static void mode_ms_charge_0(s32 arg) {
     CardGridScreenOpen(&sMsCharge, ASSET_MS_CHARGE_SPRITE_TILES, SHEET_BYTES, ASSET_MS_CHARGE_SPRITE_PALETTE,
                        SHORT_TEXT_SLOTS, GetLocalizedString(&CartridgeText(gMsChargeConfirmTextByLanguage)),
                        GetMsChargeNoticeText());
+    LoadAnimatedSprites();
     MsChargeLoadGrid();
     MsChargeLoadSelectedCard();
     EnableBg(0);
@@ -552,6 +627,7 @@ static void mode_ms_charge_1() {
 
 static void mode_ms_charge_2() {
     CardGridScreenClose(&sMsCharge);
+    ReleaseAnimatedSprites();
     if (sMsCards) EwramFree(sMsCards);
     sMsCards = nullptr;
     sMsChargeList.cards = nullptr;

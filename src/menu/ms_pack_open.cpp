@@ -15,6 +15,7 @@
 #include "key.h"
 #include "lib/m4a.h"
 #include "main.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_trace.h"
 #include "menu/ms_shop.h"
 #include "msg/text.h"
@@ -39,7 +40,8 @@
 #define SPIN_TILE_BYTES 7552
 #define BACK_TILE_BYTES 768
 #define CURSOR_TILE_BYTES 448
-#define PREMIUM_TILE_BYTES 640
+#define PREMIUM_TILE_BYTES 2464
+#define PREMIUM_DIGIT_TILE_BYTES 320
 #define VALUE_DIGIT_TILE_BYTES 480
 #define INFO_TILE_BYTES 5120
 #define INFO_TILE_OFFSET 0x5800
@@ -58,8 +60,9 @@ static GbaPtr<TextSlot> sPomkinPackNameText;
 static GbaPtr<TextSlot> sPomkinPackDescText;
 static u8 sPomkinPackNameCount, sPomkinPackDescCount;
 static TaskPool sPomkinPackHosiTasks[POMKIN_PACK_CARDS] = {};
-static GbaPtr<ObjPalette> sCard00Palette, sCursorPalette, sTextPalette;
-static GbaPtr<ObjTiles> sValueDigitTiles, sCursorTiles, sPremiumTiles;
+static GbaPtr<ObjPalette> sCard00Palette, sCursorPalette, sTextPalette, sPremiumDigitPalette;
+static GbaPtr<ObjTiles> sValueDigitTiles, sCursorTiles, sPremiumTiles, sPremiumDigitTiles;
+static MenuAnim sCursorAnim, sPremiumAnim;
 
 // ---- Assets ----
 
@@ -106,6 +109,11 @@ static void ReleaseBright(GbaPtr<ObjPalette>& p) {
 static s32 Category(u16 id) {
     const CardDef* d = GetCardDef(id);
     return d ? d->category & 3 : 0;
+}
+
+// The name's and description's colours of the card's category.
+static const void* CategoryPalette(u16 id) {
+    return Rom(AssetAddr(ASSET_MS_PACK_CATEGORY_PALETTES) + 32 * u32(Category(id)), 32);
 }
 
 // ---- Sparkles ----
@@ -202,10 +210,14 @@ void InitPomkinPackOpening(s32 x, s32 y) {
     }
     sCard00Palette = BrightPalette(DeckAsset(ASSET_CARD00_PALETTE));
     sValueDigitTiles = Tiles(DeckAsset(ASSET_CARD_VALUE_DIGIT_TILES), VALUE_DIGIT_TILE_BYTES);
+    sPremiumDigitPalette = BrightPalette(Asset(ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE, 32));
+    sPremiumDigitTiles = Tiles(DeckAsset(ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES), PREMIUM_DIGIT_TILE_BYTES);
     sCursorPalette = BrightPalette(Asset(ASSET_MS_SHOP_SPRITE_PALETTE, 32));
     sCursorTiles = Tiles(Asset(ASSET_MS_SHOP_SPRITE_TILES, CURSOR_TILE_BYTES), CURSOR_TILE_BYTES);
-    sPremiumTiles = Tiles(DeckAsset(ASSET_CARD_PREMIUM_TILES), PREMIUM_TILE_BYTES);
-    sTextPalette = BrightPalette(Asset(ASSET_TEXT_WHITE_PALETTE, 32));
+    MenuAnimInit(&sCursorAnim, ASSET_MS_PACK_CURSOR_ANIMS, ASSET_MS_PACK_CURSOR_FRAMES, 0);
+    sTextPalette = BrightPalette(CategoryPalette(sPomkinPackCardIds[0]));
+    sPremiumTiles = Tiles(Asset(ASSET_MS_PACK_PREMIUM_TILES, PREMIUM_TILE_BYTES), PREMIUM_TILE_BYTES);
+    MenuAnimInit(&sPremiumAnim, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 0);
     sPomkinPackNameText = static_cast<TextSlot*>(EwramAlloc(NAME_SLOTS * sizeof(TextSlot)));
     sPomkinPackDescText = static_cast<TextSlot*>(EwramAlloc(DESC_SLOTS * sizeof(TextSlot)));
     if (sPomkinPackNameText) InitTextSlots(sPomkinPackNameText, NAME_SLOTS);
@@ -234,6 +246,8 @@ void ReleasePomkinPackOpening() {
     ReleaseBright(sCard00Palette);
     ReleaseBright(sCursorPalette);
     ReleaseBright(sTextPalette);
+    ReleaseBright(sPremiumDigitPalette);
+    ReleaseObjGfx(&sPremiumDigitTiles, nullptr);
     ReleaseObjGfx(&sValueDigitTiles, nullptr);
     ReleaseObjGfx(&sCursorTiles, nullptr);
     ReleaseObjGfx(&sPremiumTiles, nullptr);
@@ -253,6 +267,8 @@ static void ShowCardInfo(u32 j) {
     if (!d) return;
     u32 pals = AssetAddr(ASSET_MS_PACK_INFO_PALETTES) + 32 * u32(d->category & 3);
     if (const void* p = Rom(pals, 32)) LoadPalette(p, GBA_PTR(void, BG_PLTT + 32 * INFO_PALETTE_BANK), 32);
+    ReleaseBright(sTextPalette);
+    sTextPalette = BrightPalette(CategoryPalette(id));
     FreeTexts();
     if (sPomkinPackNameText)
         sPomkinPackNameCount = LoadTextSlotsBounded(static_cast<const u8*>(Rom(d->name, 1)), sPomkinPackNameText,
@@ -429,7 +445,7 @@ u8 UpdatePomkinPackOpening(u8 freePack) {
 
 // ---- Drawing ----
 
-static void DrawCard(const PomkinPackCardWork& c, u32 j) {
+static void DrawCard(const PomkinPackCardWork& c, u32 j, const u16* premium) {
     s16 x = s16(c.x >> 8), y = s16(c.y >> 8);
     if (!c.revealed) {
         const u16* f = c.anim.frames ? AnimGetGfx(&c.anim) : nullptr;
@@ -447,18 +463,21 @@ static void DrawCard(const PomkinPackCardWork& c, u32 j) {
     const CardDef* d = GetCardDef(sPomkinPackCardIds[j]);
     if (!d) return;
     if (c.premium) {
-        const u16* f = DeckAssetFrame(ASSET_CARD_PREMIUM_FRAMES, 0);
-        if (f && sPremiumTiles) DrawSprite(x, y, f, sPremiumTiles, sCard00Palette, a, 0, u16(20 + j));
+        const u16* f = DeckAssetFrame(ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, d->value % 10);
+        if (f && sPremiumDigitTiles) DrawSprite(x, y, f, sPremiumDigitTiles, sPremiumDigitPalette, a, 0, u16(20 + j));
+        if (premium && sPremiumTiles) DrawSprite(x, y, premium, sPremiumTiles, sCard00Palette, a, 0, u16(19 + j));
     } else if (const u16* f = DeckAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, d->value % 10); f && sValueDigitTiles) {
         DrawSprite(x, y, f, sValueDigitTiles, sCard00Palette, a, 0, u16(20 + j));
     }
 }
 
 void DrawPomkinPackOpening() {
+    // The premium overlay steps once a frame, whatever the premium cards.
+    const u16* premium = MenuAnimStep(&sPremiumAnim);
     for (u32 j = 0; j < POMKIN_PACK_CARDS; j++) {
         const PomkinPackCardWork& c = sPomkinPackCards[j];
         if (sPomkinPackCardIds[j] == CARD_ID_NONE) continue;
-        DrawCard(c, j);
+        DrawCard(c, j, premium);
         if (c.state != POMKIN_PACK_CARD_STATE_BROWSE) continue;
         if (sPomkinPackNameText && sPomkinPackNameCount)
             DrawTextSlots(48, 99, sPomkinPackNameText, sTextPalette, 4, sPomkinPackNameCount);
@@ -467,7 +486,7 @@ void DrawPomkinPackOpening() {
         const PomkinPackCardWork& at = sPomkinPackCards[sPomkinPackCardCursor];
         ApproachValueHalf(&sPomkinPackCursorX, at.x - FIXED(16));
         ApproachValueHalf(&sPomkinPackCursorY, at.y - FIXED(32));
-        const u16* f = TableFrame(ASSET_MS_SHOP_FRAMES, 0);
+        const u16* f = MenuAnimStep(&sCursorAnim);
         if (f && sCursorTiles)
             DrawSprite(s16(sPomkinPackCursorX >> 8), s16(sPomkinPackCursorY >> 8), f, sCursorTiles, sCursorPalette,
                        nullptr, 0, 1);

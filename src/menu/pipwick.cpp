@@ -25,6 +25,7 @@
 #include "port/port.h"
 
 #define STEPS 16
+#define PIPWICK_CURSOR_ANIM 2
 #define FIXED(px) ((px)*256)
 #define TITLE_HIDDEN_X FIXED(-128)
 #define TOP_BAND_HIDDEN FIXED(-8)
@@ -444,6 +445,14 @@ static void DrawSheet(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
         DrawSpriteSharedTiles(x, y, f, w->tiles2, w->palette2, nullptr, flags, priority);
 }
 
+// The hand cursor plays its animation; without one it is the sheet's still frame.
+static void DrawCursor(PipwickWork* w) {
+    const s16 x = s16(w->cursorX >> 8), y = s16(w->cursorY >> 8);
+    if (!w->anim2.frames) return DrawSheet(x, y, PIPWICK_FRAME_CURSOR, 0, 8);
+    if (const u16* f = AnimUpdate(&w->anim2); f && w->tiles2)
+        DrawSpriteSharedTiles(x, y, f, w->tiles2, w->palette2, nullptr, 0, 8);
+}
+
 void PipwickDrawRows() {
     PipwickWork* w = sPipwickWork;
     for (s32 i = 0; i < PIPWICK_LINES; i++)
@@ -497,8 +506,7 @@ static void DrawList(PipwickWork* w) {
     if (w->state == PIPWICK_STATE_LIST) {
         PipwickDrawScrollArrows(0);
         DrawRowMarks(w);
-        if ((w->flags & PIPWICK_FLAG_SHOW_CURSOR) && !FadeIsActive())
-            DrawSheet(s16(w->cursorX >> 8), s16(w->cursorY >> 8), PIPWICK_FRAME_CURSOR, 0, 8);
+        if ((w->flags & PIPWICK_FLAG_SHOW_CURSOR) && !FadeIsActive()) DrawCursor(w);
     }
     UpdatePlayTime();
     w->frame++;
@@ -560,6 +568,11 @@ static void LoadSprites(PipwickWork* w) {
         AnimInit(&w->anim, anims, gfx);
         AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     }
+    const auto* cursorAnims = static_cast<const AnimTableEntry*>(MenuAsset(ASSET_PIPWICK_CURSOR_ANIMS));
+    const auto* cursorGfx = static_cast<const AnimGfxEntry*>(MenuAsset(ASSET_PIPWICK_CURSOR_FRAMES));
+    AnimInit(&w->anim2, cursorAnims, cursorGfx);
+    if (cursorAnims && cursorGfx && MenuRom(MenuRomWord(AssetAddr(ASSET_PIPWICK_CURSOR_ANIMS), PIPWICK_CURSOR_ANIM)))
+        AnimStart(&w->anim2, PIPWICK_CURSOR_ANIM, ANIM_FLAG_LOOP);
 }
 
 

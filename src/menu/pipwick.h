@@ -98,7 +98,8 @@ struct PipwickWork {
     u8 shownChars, charCount;
     s16 cursor, cursorRow;
     s16 itemCount, visibleRows;
-    AnimState anim;
+    AnimState anim;   // the portrait
+    AnimState anim2;  // the hand cursor
     u16 flags;
     s16 listX, listY, rowHeight;
     GbaPtr<const u16> itemFlags, itemChildren;  // the current list's; null for menus or plain lists
@@ -160,4 +161,10 @@ void PipwickUpdateLeave();
 void PipwickStartLeave(PipwickState state);
 void PipwickFadeToNext();
 void PipwickReleaseDetailPictures(PipwickWork* w);
+// The detail page's main picture: the record's own, or, for the picture-book
+// world's picture once its alternate is earned, the alternate with two banks.
+struct PipwickPictureSource {
+    u32 palette, paletteBytes, tiles;
+};
+PipwickPictureSource GetPipwickDetailPicture(const PipwickDetail& d);
 void PipwickLoadMap(s32 bg, u32 addr);

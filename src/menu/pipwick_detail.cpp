@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bg.h"
+#include "brm/brm_state.h"
 #include "engine_regs.h"
 #include "fade.h"
 #include "game_state.h"
@@ -12,6 +13,7 @@
 #include "lib/m4a.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
+#include "menu/mode_worldselect.h"
 #include "menu/pipwick.h"
 #include "pallet.h"
 #include "player_progression.h"
@@ -167,11 +169,18 @@ static void LoadBackdrop(const PipwickDetail& d) {
     CopyRom(d.bgMap, GetBgScreenBase(3), MAP_BYTES);
 }
 
+PipwickPictureSource GetPipwickDetailPicture(const PipwickDetail& d) {
+    if (d.tiles && d.tiles == WorldselectWorldArt(WORLDSELECT_ALT_ROW).tiles && IsBrmAltImageActive())
+        return {AssetAddr(ASSET_BRM_ALT_IMAGE_PALETTES), 64, AssetAddr(ASSET_BRM_ALT_IMAGE_TILES)};
+    return {d.palette, 32, d.tiles};
+}
+
 static void LoadPictures(PipwickWork* w, const PipwickDetail& d) {
     PipwickReleaseDetailPictures(w);
-    if (MenuRom(d.tiles) && MenuRom(d.tiles + PICTURE_TILE_BYTES - 1)) {
-        w->tiles7 = LoadObjTiles(MenuRom(d.tiles), PICTURE_TILE_BYTES);
-        if (MenuRom(d.palette)) w->palette8 = LoadObjPalette(MenuRom(d.palette), 32);
+    const PipwickPictureSource p = GetPipwickDetailPicture(d);
+    if (MenuRom(p.tiles) && MenuRom(p.tiles + PICTURE_TILE_BYTES - 1)) {
+        w->tiles7 = LoadObjTiles(MenuRom(p.tiles), PICTURE_TILE_BYTES);
+        if (MenuRom(p.palette)) w->palette8 = LoadObjPalette(MenuRom(p.palette), p.paletteBytes);
     }
     if (MenuRom(d.tiles2) && MenuRom(d.tiles2 + LAYER_TILE_BYTES - 1)) {
         w->tiles8 = LoadObjTiles(MenuRom(d.tiles2), LAYER_TILE_BYTES);

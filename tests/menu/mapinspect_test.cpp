@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "../debug/debug_modes_fixture.h"
+#include "btl_hud_cart.h"
 #include "btl_recorders.h"
 #include "card/map_card.h"
 #include "game_state.h"
 #include "menu/mapinspect.h"
+#include "menus2_cart.h"
+#include "sprite_table.h"
 
 namespace {
 
@@ -49,7 +52,13 @@ TEST(MapInspectInventory, ByColourWithTotalsWithoutGold) {
 
 struct MapInspectTest : DebugModesTest {
     SoundRecorder sounds;
-    void Open(const std::map<u16, u8>& counts) {
+    void Open(const std::map<u16, u8>& counts, bool art = false) {
+        if (art) {
+            SyntheticCart cart;
+            PutMenus2Art(cart);
+            PutBattleHudArt(cart);
+            cart.LoadIntoRom();
+        }
         Boot(nullptr);
         ResetGameState();
         Hold(counts);
@@ -157,6 +166,42 @@ TEST_F(MapInspectTest, BSlidesOutToThePauseMenuStartFadesToTheField) {
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().name.rfind("Mode_Map", 0), 0u) << "a field mode";
     EXPECT_EQ(gGameState.mapMenuCursor, 255);
+}
+
+TEST_F(MapInspectTest, GoldSparklesHighlightAndCursorPlayTheirAnimations) {
+    // All tab: a red cell (selected), then a gold one; 21 red cards, so that
+    // one may go.
+    Open({{10, 21}, {221, 2}}, true);
+    const u32 sheet = AssetAddr(ASSET_MAP_INSPECT_SPRITE_TILES);
+    const u32 small = AssetAddr(ASSET_CARD_PREMIUM_SMALL_TILES), large = AssetAddr(ASSET_CARD_PREMIUM_TILES);
+    const u32 highlight = AssetAddr(ASSET_MAP_INSPECT_HIGHLIGHT_TILES);
+    const u32 redBack = gMapCardBackDefs[sMapCardCategoryTypes[0] % MAP_CARD_BACK_COUNT].palette;
+    std::vector<DrawnSprite> drawn = FrameSprites();
+    const std::vector<DrawnSprite> cell = DrawnFrom(DrawnAt(drawn, 36, 47), small);
+    ASSERT_EQ(cell.size(), 1u) << "the gold cell's small sparkle";
+    EXPECT_EQ(cell[0].palette, redBack) << "in the selected card's back palette";
+    EXPECT_TRUE(DrawnFrom(DrawnAt(drawn, 13, 47), small).empty()) << "none on the red cell";
+    EXPECT_TRUE(DrawnFrom(drawn, large).empty()) << "the red card has no large sparkle";
+    EXPECT_EQ(FramesShown(12, DrawnWith(highlight, 2010)), Menus2AnimFrames(ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 0))
+        << "the grid highlight";
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 2000)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 0))
+        << "the hand cursor";
+    EXPECT_GE(FramesShown(40, DrawnWith(small, 2100)).size(), 2u) << "the small sparkle moves";
+    Press({DPAD_RIGHT});
+    drawn = FrameSprites();
+    ASSERT_EQ(DrawnFrom(DrawnAt(drawn, 112, 56), large).size(), 1u) << "the gold card's large sparkle";
+    EXPECT_GE(FramesShown(40, DrawnWith(large, 2100)).size(), 2u) << "the large sparkle moves";
+    Press({DPAD_LEFT, A_BUTTON});
+    ASSERT_EQ(GetMapInspectMenuState(), MAP_INSPECT_MENU_STATE_VALUE);
+    EXPECT_EQ(FramesShown(12, DrawnWith(highlight, 2010)), Menus2AnimFrames(ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 1))
+        << "the value highlight";
+    Press({A_BUTTON});
+    ASSERT_EQ(GetMapInspectMenuState(), MAP_INSPECT_MENU_STATE_CONFIRM);
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 0)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 4))
+        << "the hand cursor on the question";
+    Press({B_BUTTON});
+    EXPECT_EQ(FramesShown(12, DrawnWith(sheet, 2000)), Menus2LanguageAnimFrames(ASSET_MAP_INSPECT_CURSOR_FRAMES, 0))
+        << "back on the value";
 }
 
 }  // namespace

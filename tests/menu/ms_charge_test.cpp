@@ -3,13 +3,18 @@
 #include <vector>
 
 #include "../debug/debug_modes_fixture.h"
+#include "asset_addresses.h"
+#include "btl_hud_cart.h"
+#include "card/card_back.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
 #include "game_state.h"
 #include "btl_recorders.h"
 #include "menu/card_grid.h"
 #include "menu/ms_charge.h"
+#include "menus2_cart.h"
 #include "msg/text.h"
+#include "sprite_table.h"
 
 namespace {
 
@@ -178,7 +183,13 @@ TEST(MsChargeNotice, EmptyLanguagesFallBackToEnglish) {
 // The screen through the main loop.
 struct MsChargeScreenTest : DebugModesTest {
     SoundRecorder sounds;
-    void Open(std::vector<u16> ids, u32 points) {
+    void Open(std::vector<u16> ids, u32 points, bool art = false) {
+        if (art) {
+            SyntheticCart cart;
+            PutMenus2Art(cart);
+            PutBattleHudArt(cart);
+            cart.LoadIntoRom();
+        }
         Boot(nullptr);
         ResetGameState();
         for (u16& s : gCardCollection) s = CARD_ID_EMPTY_SLOT;
@@ -278,6 +289,59 @@ TEST_F(MsChargeScreenTest, LeavingToTheShopOrTheField) {
     EXPECT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_TAB) << "nothing to sell";
     Press({DPAD_DOWN});
     EXPECT_EQ(sounds.songs, std::vector<u16>{105});
+}
+
+TEST_F(MsChargeScreenTest, CardBackPremiumSparkleAndTheAnimations) {
+    // Lines: kind 0 plain (the selected), kind 0 premium, a magic card.
+    Open({5, 3 | P, 205}, 100, true);
+    const u32 pomkin = AssetAddr(ASSET_MS_CHARGE_POMKIN_TILES), highlight = AssetAddr(ASSET_MS_CHARGE_HIGHLIGHT_TILES);
+    const u32 card00 = AssetAddr(ASSET_CARD00_PALETTE);
+    const std::vector<DrawnSprite> drawn = FrameSprites();
+    const CardBackRecord& attackBack = GBA_PTR(const CardBackRecord, AssetAddr(ASSET_CARD_BACKS))[0];
+    const std::vector<DrawnSprite> back = DrawnFrom(DrawnAt(drawn, 24, 92), attackBack.tiles);
+    ASSERT_EQ(back.size(), 1u) << "the attack card's back under the selected card";
+    EXPECT_EQ(back[0].frame, attackBack.gfx);
+    EXPECT_EQ(back[0].palette, card00);
+    const u32 sparkle = AssetAddr(ASSET_CARD_PREMIUM_SMALL_TILES);
+    const std::vector<DrawnSprite> premium = DrawnFrom(DrawnAt(drawn, 204, 47), sparkle);
+    ASSERT_EQ(premium.size(), 1u) << "the premium cell's sparkle";
+    EXPECT_EQ(premium[0].palette, card00);
+    EXPECT_TRUE(DrawnFrom(DrawnAt(drawn, 181, 47), sparkle).empty()) << "no sparkle on a plain cell";
+    EXPECT_TRUE(DrawnFrom(DrawnAt(drawn, 227, 47), sparkle).empty()) << "no sparkle on a plain cell";
+    struct Case {
+        const char* what;
+        u32 tiles;
+        int priority;
+        AssetId frames;
+        u32 anim;
+    };
+    const Case grid[] = {
+        {"the shopkeeper's pose 0", pomkin, 2100, ASSET_MS_CHARGE_POMKIN_FRAMES, 0},
+        {"the hand cursor", pomkin, 2000, ASSET_MS_CHARGE_POMKIN_FRAMES, 3},
+        {"the category arrow", highlight, 2000, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 1},
+        {"the cell highlight", highlight, 2010, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 2},
+    };
+    for (const Case& c : grid)
+        EXPECT_EQ(FramesShown(12, DrawnWith(c.tiles, c.priority)), Menus2AnimFrames(c.frames, c.anim)) << c.what;
+    // A opens the value cursor: the shopkeeper turns, the highlight changes.
+    Press({A_BUTTON});
+    ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_VALUE);
+    const Case value[] = {
+        {"the shopkeeper's pose 1", pomkin, 2100, ASSET_MS_CHARGE_POMKIN_FRAMES, 1},
+        {"the value highlight", highlight, 2010, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 0},
+    };
+    for (const Case& c : value)
+        EXPECT_EQ(FramesShown(12, DrawnWith(c.tiles, c.priority)), Menus2AnimFrames(c.frames, c.anim)) << c.what;
+    Press({A_BUTTON});  // ask
+    ASSERT_EQ(GetMsChargeMenuState(), MS_CHARGE_MENU_STATE_CONFIRM);
+    EXPECT_EQ(FramesShown(12, DrawnWith(AssetAddr(ASSET_POMKIN_FL00_TILES), 0)),
+              Menus2AnimFrames(ASSET_POMKIN_FL00_FRAMES, 0))
+        << "the yes/no cursor";
+    Press({A_BUTTON});  // yes
+    ASSERT_EQ(gCardCollection[0], CARD_ID_EMPTY_SLOT) << "sold";
+    EXPECT_EQ(FramesShown(12, DrawnWith(pomkin, 2100)),
+              Menus2AnimFrames(ASSET_MS_CHARGE_POMKIN_FRAMES, MS_CHARGE_SALE_ANIM))
+        << "the sale animation";
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "../debug/debug_modes_fixture.h"
+#include "asset_addresses.h"
+#include "brm/brm_state.h"
 #include "btl_recorders.h"
 #include "game_state.h"
+#include "menu/mode_worldselect.h"
 #include "menu/pipwick.h"
+#include "pipwick_cart.h"
 #include "player_progression.h"
+#include "sprite_table.h"
 
 namespace {
 
@@ -102,6 +107,28 @@ TEST(PipwickDetailTables, NumbersOutsideTheRangeFallBack) {
     }
 }
 
+TEST(PipwickDetailPicture, ThePictureBookWorldTurnsToItsAlternate) {
+    const WorldselectArt world = WorldselectWorldArt(WORLDSELECT_ALT_ROW), other = WorldselectWorldArt(3);
+    PipwickDetail book{}, plain{};
+    book.tiles = world.tiles;
+    book.palette = world.palette;
+    plain.tiles = other.tiles;
+    plain.palette = other.palette;
+    InitBrmState();
+    ASSERT_FALSE(IsBrmAltImageActive());
+    PipwickPictureSource p = GetPipwickDetailPicture(book);
+    EXPECT_EQ(p.tiles, world.tiles) << "not earned: its own picture";
+    EXPECT_EQ(p.paletteBytes, 32u);
+    SetBrmFlag(BRM_FLAG_LEFT_FINISHED);
+    ASSERT_TRUE(IsBrmAltImageActive());
+    p = GetPipwickDetailPicture(book);
+    EXPECT_EQ(p.tiles, AssetAddr(ASSET_BRM_ALT_IMAGE_TILES));
+    EXPECT_EQ(p.palette, AssetAddr(ASSET_BRM_ALT_IMAGE_PALETTES));
+    EXPECT_EQ(p.paletteBytes, 64u) << "two banks";
+    EXPECT_EQ(GetPipwickDetailPicture(plain).tiles, other.tiles) << "another world keeps its picture";
+    InitBrmState();
+}
+
 TEST(PipwickDigits, HundredsTensOnes) {
     struct Case {
         s32 value;
@@ -115,7 +142,12 @@ TEST(PipwickDigits, HundredsTensOnes) {
 }
 
 struct PipwickTest : DebugModesTest {
-    void Enter(const std::vector<u32>& set, const std::vector<u32>& fresh = {}, bool dorran = false) {
+    void Enter(const std::vector<u32>& set, const std::vector<u32>& fresh = {}, bool dorran = false, bool art = false) {
+        if (art) {
+            SyntheticCart cart;
+            PutPipwickArt(cart);
+            cart.LoadIntoRom();
+        }
         Boot(nullptr);
         ResetGameState();
         ClearJournal();
@@ -299,6 +331,14 @@ TEST_F(PipwickTest, WaysOut) {
         ASSERT_EQ(requests.size(), 1u) << c.name;
         EXPECT_EQ(gGameState.mapMenuCursor, c.menuCursor) << c.name;
     }
+}
+
+TEST_F(PipwickTest, HandCursorPlaysItsAnimation) {
+    Enter({0, 1}, {}, false, true);
+    const u32* frames = GBA_PTR(const u32, AssetAddr(ASSET_PIPWICK_CURSOR_FRAMES));
+    EXPECT_EQ(FramesShown(24, DrawnWith(AssetAddr(ASSET_PIPWICK_SPRITE_TILES), 8)),
+              (std::set<u32>{frames[0], frames[1]}))
+        << "animation 2 of the cursor's set";
 }
 
 }  // namespace

@@ -81,8 +81,7 @@ struct Writer {
         return headers;
     }
     void Palette(uint32_t at, uint16_t tint) {
-        for (uint32_t i = 0; i < 16; i++)
-            cart.Put16(at + 2 * i, uint16_t(((i * 2) & 31) | ((31 - i * 2) & 31) << 5 | (tint & 31) << 10));
+        for (uint32_t i = 0; i < 16; i++) cart.Put16(at + 2 * i, BattleHudColour(tint, int(i)));
     }
     // A frame table at the asset's address.
     void FrameTable(AssetId id, uint32_t n, Piece p, uint32_t tileCount) {
@@ -110,6 +109,10 @@ struct Writer {
 
 }  // namespace
 
+uint16_t BattleHudColour(uint16_t tint, int i) {
+    return uint16_t(((i * 2) & 31) | ((31 - i * 2) & 31) << 5 | (tint & 31) << 10);
+}
+
 void PutBattleHudArt(SyntheticCart& cart) {
     Writer w{cart};
     const Piece card{0, 2, 32, 32}, small{0, 1, 16, 16}, digit{0, 0, 8, 8}, bar{1, 1, 32, 8}, word{1, 2, 32, 16},
@@ -136,7 +139,7 @@ void PutBattleHudArt(SyntheticCart& cart) {
         w.FrameTable(frames, 4, digit, 20);
         w.AnimsAt(anims, 1, 4);
     }
-    w.Palette(AssetAddr(ASSET_CARD00_PALETTE), 4);
+    w.Palette(AssetAddr(ASSET_CARD00_PALETTE), kBattleHudCard00Tint);
     w.Palette(AssetAddr(ASSET_BSTATES_PALETTE), 20);
     // The stock-value digit: 27 images of four tiles, image i at tile 4i.
     w.TilesAt(AssetAddr(ASSET_STOCK_VALUE_TILES), 4 * 27, 5);

@@ -6,3 +6,8 @@
 #include "synthetic_cart.h"
 
 void PutBattleHudArt(SyntheticCart& cart);
+
+// Colour i (1-15) of a palette this art writes with `tint` (the shared card
+// palette's is 4).
+uint16_t BattleHudColour(uint16_t tint, int i);
+constexpr uint16_t kBattleHudCard00Tint = 4;

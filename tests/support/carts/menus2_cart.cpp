@@ -64,6 +64,43 @@ void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
     for (uint32_t b = 0; b < size; b++) cart.Put8(AssetAddr(id) + b, uint8_t(0x11 * ((b / 512) % 7 + 1)));
 }
 
+// An animation set of `count` looping animations of two frames, 4 display
+// frames each: animation a shows the frames of graphics 2a and 2a + 1, which
+// are 32x32 pieces at tiles (2a mod `pictures`) x 16 and the next 16 along, so
+// that the two frames differ in colour (Sheet's colours change every 16 tiles).
+// `corner`: 16x16 pieces at (-16, -16) instead, clear of a card's digit.
+void AnimSetAt(SyntheticCart& cart, uint32_t anims, uint32_t frames, uint32_t count, uint32_t pictures,
+               bool corner = false) {
+    for (uint32_t a = 0; a < count; a++) {
+        const uint32_t h = sNextAnim;
+        sNextAnim += 0x20;
+        cart.Put16(h, 0);
+        cart.Put16(h + 2, 0);
+        cart.Put16(h + 4, 2);
+        for (uint32_t f = 0; f < 2; f++) {
+            cart.Put16(h + 6 + 4 * f, uint16_t(2 * a + f));
+            cart.Put16(h + 8 + 4 * f, 4);
+        }
+        cart.Put32(anims + 4 * a, h);
+    }
+    for (uint32_t g = 0; g < 2 * count; g++) {
+        const int tile = int(16 * (g % pictures));
+        uint32_t at = sNext;
+        if (corner) {
+            sNext += 0x10;
+            cart.PutSpriteFrame(at, {{-16, -16, 0, 1, tile}});
+        } else {
+            at = Frame(cart, tile);
+        }
+        cart.Put32(frames + 4 * g, at);
+    }
+}
+
+void AnimSet(SyntheticCart& cart, AssetId anims, AssetId frames, uint32_t count, uint32_t pictures,
+             bool corner = false) {
+    AnimSetAt(cart, AssetAddr(anims), AssetAddr(frames), count, pictures, corner);
+}
+
 void Status(SyntheticCart& cart) {
     Digits(cart, ASSET_STATUS_DIGIT_TILES, 32);
     Tiles(cart, ASSET_STATUS_BG3_TILES, 8288);
@@ -214,6 +251,16 @@ void MapInspect(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_MAP_INSPECT_CATEGORY_PALETTES), kMapInspectCategoryPalettes);
     for (uint32_t i = 0; i < 11; i++)
         cart.Put32(AssetAddr(ASSET_MAP_INSPECT_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    Sheet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_TILES, 3424);
+    AnimSet(cart, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, 2, 6);
+    // The hand cursor: one set of five animations for every language.
+    const uint32_t cursorAnims = sNextAnim, cursorFrames = cursorAnims + 0x20;  // 5 and 10 words
+    sNextAnim += 0x60;
+    AnimSetAt(cart, cursorAnims, cursorFrames, 5, 7);
+    for (uint32_t lang = 0; lang < 5; lang++) {
+        cart.Put32(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS) + 4 * lang, cursorAnims);
+        cart.Put32(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES) + 4 * lang, cursorFrames);
+    }
     // One description for every kind in every language.
     const uint32_t table = AssetAddr(ASSET_MAP_CARD_DESCRIPTIONS), kinds = table + 0x20, text = kinds + 4 * 26;
     Text(cart, text, "A ROOM OF THE FLOOR.");
@@ -240,9 +287,37 @@ void Charge(SyntheticCart& cart) {
     Palette(cart, AssetAddr(ASSET_MS_CHARGE_CATEGORY_PALETTES), kChargeCategoryPalettes);
     for (uint32_t i = 0; i < 8; i++)
         cart.Put32(AssetAddr(ASSET_MS_CHARGE_FRAMES) + 4 * i, Frame(cart, int(16 * (i % 8))));
+    Sheet(cart, ASSET_MS_CHARGE_HIGHLIGHT_TILES, 4064);
+    AnimSet(cart, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, 3, 6);
+    Sheet(cart, ASSET_MS_CHARGE_POMKIN_TILES, 2368);
+    Palette(cart, AssetAddr(ASSET_POMKIN_PALETTE), kPomkinPalette);
+    AnimSet(cart, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, 4, 4);
+    Sheet(cart, ASSET_POMKIN_FL00_TILES, 512);
+    AnimSetAt(cart, AssetAddr(ASSET_POMKIN_FL00_ANIMS), AssetAddr(ASSET_POMKIN_FL00_FRAMES), 1, 1, true);
+}
+
+void PackOpening(SyntheticCart& cart) {
+    Sheet(cart, ASSET_MS_PACK_PREMIUM_TILES, 2464);
+    AnimSet(cart, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 1, 4, true);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_PREMIUM_DIGIT_PALETTE), kPackSpinPalettes);
+    AnimSet(cart, ASSET_MS_PACK_CURSOR_ANIMS, ASSET_MS_PACK_CURSOR_FRAMES, 1, 1);
+    Palette(cart, AssetAddr(ASSET_MS_PACK_CATEGORY_PALETTES), kPackCategoryPalettes);
 }
 
 }  // namespace
+
+std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim) {
+    uint32_t table[2];
+    memcpy(table, reinterpret_cast<const void*>(uintptr_t(AssetAddr(frames) + 8 * anim)), sizeof table);
+    return {table[0], table[1]};
+}
+
+std::set<uint32_t> Menus2LanguageAnimFrames(AssetId framesByLanguage, uint32_t anim) {
+    uint32_t table, frames[2];
+    memcpy(&table, reinterpret_cast<const void*>(uintptr_t(AssetAddr(framesByLanguage))), 4);
+    memcpy(frames, reinterpret_cast<const void*>(uintptr_t(table + 8 * anim)), sizeof frames);
+    return {frames[0], frames[1]};
+}
 
 void PutMenus2Art(SyntheticCart& cart) {
     sNext = kFrames;
@@ -253,4 +328,5 @@ void PutMenus2Art(SyntheticCart& cart) {
     Viewers(cart);
     MapInspect(cart);
     Charge(cart);
+    PackOpening(cart);
 }

@@ -4,10 +4,17 @@
 // selling screen on a synthetic cartridge: single-colour
 // tiles and palettes, maps that show them, sprite sheets and frame tables.
 #include <cstdint>
+#include <set>
 
+#include "asset_addresses.h"
 #include "synthetic_cart.h"
 
 void PutMenus2Art(SyntheticCart& cart);
+// The two frame records of animation `anim` of a set this art writes (read
+// from the cartridge in memory).
+std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim);
+// The same for a set whose frame tables go by language: language 0's.
+std::set<uint32_t> Menus2LanguageAnimFrames(AssetId framesByLanguage, uint32_t anim);
 
 // A palette of this art: colour c (1-15) of bank b is base + 0x0421 c + 0x1000 b.
 struct Menus2Palette {
@@ -40,5 +47,9 @@ enum : uint16_t {
     kStatusAltFrames = 18,
     kTopAltFrames = 14,
 };
+// The selling screen's shopkeeper, hand cursor, arrow and highlight.
+constexpr Menus2Palette kPomkinPalette{0x0010, 1};
+// The pack opening's name and description colours, one bank per category.
+constexpr Menus2Palette kPackCategoryPalettes{0x0118, 4};
 // The map-card inspect and selling screens' category backgrounds.
 constexpr Menus2Palette kCategoryBgPalettes{0x1084, 4};

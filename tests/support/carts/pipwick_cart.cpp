@@ -89,10 +89,10 @@ void PutSprites(SyntheticCart& cart) {
     const uint32_t title = PutFrame(cart, {{0, 0, 1, 3, 0}});
     for (uint32_t i = 0; i < 10; i++) frame(i, title);
     // Sheet tiles by ink: 0-7 ink 1 (bands), 8-15 ink 2 (ring), 16-19 ink 3 (arrows),
-    // 20-23 ink 4 (marks), 24-27 ink 5 (cursor).
+    // 20-23 ink 4 (marks), 24-27 ink 5 (cursor), 28-31 ink 3 (the cursor's second frame).
     const uint32_t sheet = AssetAddr(ASSET_PIPWICK_SPRITE_TILES);
-    for (uint32_t t = 0; t < 28; t++)
-        Fill(cart, sheet + 32 * t, 32, t < 8 ? 1 : t < 16 ? 2 : t < 20 ? 3 : t < 24 ? 4 : 5);
+    for (uint32_t t = 0; t < 32; t++)
+        Fill(cart, sheet + 32 * t, 32, t < 8 ? 1 : t < 16 ? 2 : t < 20 ? 3 : t < 24 ? 4 : t < 28 ? 5 : 3);
     PutPalette(cart, AssetAddr(ASSET_PIPWICK_SPRITE_PALETTE), {0x4A52, 0x56B5, 0x03E0, 0x001F, 0x7FE0});
     const uint32_t band = PutFrame(cart, {{-128, 0, 1, 1, 0},
                                           {-96, 0, 1, 1, 0},
@@ -107,6 +107,23 @@ void PutSprites(SyntheticCart& cart) {
     for (uint32_t i = 0; i < 4; i++) frame(15 + i, PutFrame(cart, {{0, 0, 0, 0, int(16 + i)}}));
     for (uint32_t i = 0; i < 6; i++) frame(19 + i, PutFrame(cart, {{0, 0, 0, 0, i == 0 ? 20 : 21}}));
     frame(25, PutFrame(cart, {{0, 0, 0, 1, 24}}));
+    // The hand cursor's set: animations 0 and 1 still, 2 (the one played) two frames of 8.
+    const uint32_t cursorFrames = AssetAddr(ASSET_PIPWICK_CURSOR_FRAMES),
+                   cursorAnims = AssetAddr(ASSET_PIPWICK_CURSOR_ANIMS);
+    cart.Put32(cursorFrames, cart.Get32(frames + 4 * 25));
+    cart.Put32(cursorFrames + 4, PutFrame(cart, {{0, 0, 0, 1, 28}}));
+    for (uint32_t a = 0; a < 3; a++) {
+        const uint32_t h = cursorAnims + 16 + 16 * a;
+        const uint16_t count = a == 2 ? 2 : 1;
+        cart.Put32(cursorAnims + 4 * a, h);
+        cart.Put16(h, 0);
+        cart.Put16(h + 2, 0);
+        cart.Put16(h + 4, count);
+        for (uint16_t f = 0; f < count; f++) {
+            cart.Put16(h + 6 + 4 * f, f);
+            cart.Put16(h + 8 + 4 * f, 8);
+        }
+    }
     for (AssetId id : {ASSET_PIPWICK_ROOT_LIST_PALETTE, ASSET_PIPWICK_LIST_PALETTE})
         PutPalette(cart, AssetAddr(id), {kPipwickTextColour, kPipwickTextColour, 0x0000, 0x7FFF, 0x4210});
     // Portrait: a 32 x 32 block, still (animation 0) and talking (1).
