@@ -8,8 +8,10 @@
 // on disk stay as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -25,8 +27,10 @@
 #include "msg/text.h"
 #include "notice_shot.h"
 #include "save_failure.h"
+#include "port/sram.h"
 #include "temp_dir.h"
 #include "test_cart.h"
+#include "title/file_screens.h"
 
 namespace {
 
@@ -259,6 +263,96 @@ TEST_F(SaveNoticeRun, SaveAfterAnEvent) {
         EXPECT_EQ(run->Shown(440, run->SettingsUnwritten()), 1.0) << "told again at the quit";
         EXPECT_EQ(run->folder.Unchanged(run->failure), "");
     }
+}
+
+// A folder at tavro.sav when the game starts is kept while it is there:
+// the save point's write fails and its notice holds the reason, with even
+// room around its words in the 1280x720 window. The folder is removed once
+// the failure is logged (the run is paced, so the game goes on meanwhile);
+// the next try writes the save, the notice goes, the quit loses nothing,
+// and a later run's load screen shows the saved file.
+TEST_F(SaveNoticeRun, KeptFolderRemovedThenTheSaveIsWritten) {
+    const SaveFailure& failure = kSaveFailures[0];
+    ASSERT_EQ(failure.kind, SAVE_FAILURE_FOLDER_AT_NAME);
+    FailingDataFolder folder;
+    folder.SetUp(failure, {});
+    const SaveRoute route = {
+        {{"TAVRO_MODE", "10:room:10101,150:mapsave"}, {"TAVRO_KEYS", "220:LEFT,230:A,0"}},
+        "",
+        {232, 233, 234, 235, 236, 237, 238, 330, 331, 332, 333},
+        {330},
+        350,
+    };
+    ChildOptions o = Options(route, folder.path);
+    o.env.erase("TAVRO_FAST");
+    o.env.erase("TAVRO_VPAD");
+    o.env["TAVRO_WINDOW"] = "1280x720";
+    bool removed = false;
+    o.terminateWhenLog = [&](const std::string& log) {
+        if (!removed && log.find("Save: could not write tavro.sav") != std::string::npos) {
+            std::filesystem::remove_all(folder.File("tavro.sav"));
+            removed = true;
+        }
+        return false;
+    };
+    const ChildResult r = RunChild(TavroPath(), o);
+    ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
+    ASSERT_TRUE(removed);
+    const std::string& log = r.stderrText;
+    ExpectInOrder(log, {"trace: field save written: file slot 0",
+                        std::string("Save: could not write tavro.sav (") + failure.why + "); retrying",
+                        "Save: tavro.sav is written"});
+    EXPECT_EQ(log.find("Save: quitting with"), std::string::npos);
+    const std::string save = folder.Read("tavro.sav");
+    ASSERT_EQ(save.size(), 0x10000u);
+    EXPECT_TRUE(PortSramHoldsRecord(reinterpret_cast<const uint8_t*>(save.data()), save.size()));
+
+    // The paced run presents most frames, not every one: the first of each
+    // span that was shown.
+    auto out = [&](int from, int to) {
+        for (int frame = from; frame <= to; frame++) {
+            char name[32];
+            snprintf(name, sizeof name, "/out_%05d.bmp", frame);
+            if (access((folder.path + name).c_str(), F_OK) == 0) return folder.path + name;
+        }
+        return std::string();
+    };
+    const NoticeRoom room = UnsavedRoom(out(232, 238));
+    ASSERT_GT(room.scale, 1) << "the notice at the failed write";
+    EXPECT_GE(room.above, room.scale);
+    EXPECT_EQ(room.above, room.below) << "room above the words and below them, at scale " << room.scale;
+    EXPECT_EQ(UnsavedRoom(out(330, 333)).scale, -1) << "the notice gone once the save is written";
+    // The dialog's done text on its row, once the file is on disk (the
+    // window's wide canvas holds the handheld's picture in its middle).
+    Cart().LoadIntoRom();
+    const std::string done = gMapSaveDoneTextByLanguage.strings[0];
+    const Shot canvas = ReadShot(folder.path, 330);
+    ASSERT_GE(canvas.w, 240);
+    bool shown = false;
+    for (int x = 100; x < 210 && !shown; x++)
+        shown = UninkedLetters(canvas, done, (canvas.w - 240) / 2 + x, (canvas.h - 160) / 2 + 100, kWhite) == "";
+    EXPECT_TRUE(shown) << "the done text";
+
+    // A later run: the title's first choice with a file is the load screen,
+    // showing the saved file's world.
+    unsigned world = 0;
+    const size_t at = log.find("save written: file slot 0 floor 1 world ");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(sscanf(log.c_str() + at, "save written: file slot 0 floor 1 world %u", &world), 1);
+    SaveRoute title = {{{"TAVRO_KEYS", ""}, {"TAVRO_TRACE_MODES", "1"}}, "", {}, {960}, 975};
+    for (int f = 20; f < 850; f += 8)
+        title.env["TAVRO_KEYS"] += std::to_string(f) + "-" + std::to_string(f + 1) + ":A,";
+    title.env["TAVRO_KEYS"] += "0";
+    ChildOptions later = Options(title, folder.path);
+    later.env.erase("TAVRO_VPAD");
+    const ChildResult again = RunChild(TavroPath(), later);
+    ASSERT_EQ(again.exitStatus, 0) << again.stderrText;
+    ExpectInOrder(again.stderrText, {"Save: loaded 65536 bytes from tavro.sav", " mode Mode_MenuLoad\n"});
+    Cart().LoadIntoRom();
+    const Shot load = ReadShot(folder.path, 960);
+    ASSERT_EQ(load.w, 240);
+    const std::string name = reinterpret_cast<const char*>(GetMapWorldName(u8(world)));
+    EXPECT_EQ(UninkedLetters(load, name, FILE_WORLD_NAME_X, 63, ShownColour(248, 224, 120)), "") << name;
 }
 
 }  // namespace
