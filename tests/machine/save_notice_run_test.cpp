@@ -133,12 +133,13 @@ struct SaveNoticeRun : testing::Test {
     }
 };
 
-// The log lines of a failed write and of the quit, around the route's own.
+// The log lines of a failed write (with the save's own after it) and of the
+// quit, around the route's own.
 void ExpectToldInTheLog(const SaveRun& run, const std::vector<std::string>& route) {
     const std::string& log = run.result.stderrText;
     const std::string why = std::string(" (") + run.failure.why + ")";
-    std::vector<std::string> lines = {route.front(), "Save: could not write tavro.sav" + why};
-    lines.insert(lines.end(), route.begin() + 1, route.end());
+    std::vector<std::string> lines = {"Save: could not write tavro.sav" + why + "; retrying"};
+    lines.insert(lines.end(), route.begin(), route.end());
     lines.push_back("Save: quitting with tavro.sav unwritten" + why);
     ExpectInOrder(log, lines);
     EXPECT_EQ(log.find("Save: tavro.sav is written"), std::string::npos);
@@ -299,9 +300,8 @@ TEST_F(SaveNoticeRun, KeptFolderRemovedThenTheSaveIsWritten) {
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     ASSERT_TRUE(removed);
     const std::string& log = r.stderrText;
-    ExpectInOrder(log, {"trace: field save written: file slot 0",
-                        std::string("Save: could not write tavro.sav (") + failure.why + "); retrying",
-                        "Save: tavro.sav is written"});
+    ExpectInOrder(log, {std::string("Save: could not write tavro.sav (") + failure.why + "); retrying",
+                        "trace: field save written: file slot 0", "Save: tavro.sav is written"});
     EXPECT_EQ(log.find("Save: quitting with"), std::string::npos);
     const std::string save = folder.Read("tavro.sav");
     ASSERT_EQ(save.size(), 0x10000u);
