@@ -304,4 +304,19 @@ TEST_F(SramTest, KeptFileIsWrittenOnceItsPlaceIsClear) {
     }
 }
 
+// A write that first fails at the quit is not called a retry: none follows.
+TEST_F(SramTest, FailedWriteAtTheQuitIsNoRetry) {
+    std::filesystem::create_directories(dir.File("tavro.sav") + "/x");
+    PortSramLoad();
+    SramBase()[10] = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortSramQuitSync(), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Save: could not write tavro.sav (a folder named tavro.sav is in its place)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("retrying"), std::string::npos) << log;
+    EXPECT_NE(log.find("Save: quitting with tavro.sav unwritten"), std::string::npos) << log;
+}
+
 }  // namespace
