@@ -108,8 +108,8 @@ void BM_TwoFullSearches(benchmark::State& state) {
     MakeWindingRoom(&sGrid);
     int nx, ny, jump;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump));
-        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump));
+        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump, nullptr, {}));
+        benchmark::DoNotOptimize(PortBot::NextCell(sGrid, 0, 0, 47, 63, &nx, &ny, &jump, nullptr, {}));
     }
 }
 BENCHMARK(BM_TwoFullSearches)->Unit(benchmark::kMicrosecond);

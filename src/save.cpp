@@ -7,6 +7,7 @@
 #include "game_state_services.h"
 #include "lib/agb_sram.h"
 #include "port/port.h"
+#include "port/sram.h"
 
 #define SAVE_CHECKSUM_OFFSET 24
 
@@ -228,6 +229,16 @@ void SaveWriteFileSmall(u8 f) {
     if (!WriteRecord(SmallRecord(f))) return;
     SaveWriteHeader(f + 2);
     PortReledgeSaved(f + 2);
+}
+
+u8 SaveWriteNow(s32 slot) {
+    if (slot == SAVE_SLOT_SYSTEM)
+        SaveWriteSystem();
+    else if (slot >= SAVE_FILE_COUNT)
+        SaveWriteFileSmall(u8(slot - SAVE_FILE_COUNT));
+    else
+        SaveWriteFileLarge(u8(slot));
+    return u8(PortSramSyncIfDirty());
 }
 
 void SaveSetHeaderState(u8 c, u8 state) { SetRecordState(HeaderRecord(), c, state); }

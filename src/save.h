@@ -160,6 +160,12 @@ void SaveWriteHeader(s32 slot);
 void SaveWriteSystem();
 void SaveWriteFileLarge(u8 file);
 void SaveWriteFileSmall(u8 file);
+// The game's saves: each is written and its battery file with it at once,
+// so that a save is told done only once it is on disk. `slot` is
+// SAVE_SLOT_SYSTEM, a large file (0-1) or a small one (2-3); 1 when the
+// battery file holds the save.
+#define SAVE_SLOT_SYSTEM (-1)
+u8 SaveWriteNow(s32 slot);
 
 void SaveSetHeaderState(u8 copy, u8 state);
 void SaveSetSystemState(u8 copy, u8 state);

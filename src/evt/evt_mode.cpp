@@ -440,10 +440,10 @@ void SaveAfterEvent() {
     u32 id = EventId();
     if (!IsSaveQuestionEvent(id)) return;
     u8 slot = (gGameState.flags & GAME_FLAG_SECOND_FILE) ? 1 : 0;
-    SaveWriteFileLarge(slot);
+    // The window tells a failed write as the save is made.
+    const u8 onDisk = SaveWriteNow(slot);
     EVT_TRACE("story: event %u saved file %u", unsigned(id), unsigned(slot));
-    // Written at once, so that the window tells a failed write as the save is made.
-    if (!PortSramSyncIfDirty()) EVT_TRACE("story: event %u: %s unwritten", unsigned(id), PortSaveName());
+    if (!onDisk) EVT_TRACE("story: event %u: %s unwritten", unsigned(id), PortSaveName());
     EnterExitHall();
 }
 

@@ -18,7 +18,7 @@
 #include "story_trace.h"
 
 #define MSGWIN_TILES_SIZE 1280
-#define MSGWIN_MAP_SIZE 2048
+#define MSGWIN_MAP_SIZE 2048  // a 32x32 screen of the window's layer
 #define MSGWIN_BG_PALETTE_FADE_SLOT 14
 #define NARRATION_TEXT_X (46 * 256)
 #define NARRATION_PORTRAIT 62
@@ -189,7 +189,7 @@ static void OpenPortraitWindow(MsgWinWork* w) {
 static void OpenNarration(MsgWinWork* w, const MessageScriptEntry* e) {
     if (gBgWork) gBgWork->entries[w->bg].map = nullptr;  // a plain screen, not the window's blocks
     LoadBgTiles(w->bg, GBA_PTR(const void, ROM_SYS_MSG_WIN_TILES), 320);
-    LoadBgMap(w->bg, GBA_PTR(const void, ROM_SYS_MSG_WIN_MAP), 2048);
+    LoadBgMap(w->bg, GBA_PTR(const void, ROM_SYS_MSG_WIN_MAP), MSGWIN_MAP_SIZE);
     LoadPalette(GBA_PTR(const void, ROM_CARD00_PALETTE), GBA_PTR(void, MSGWIN_BG_PALETTE_BANK15), 32);
     bool noFade = e->flags & MSG_SCRIPT_FLAG_NO_FADE;
     if (noFade) FadeSetPaletteExcluded(15, 1);

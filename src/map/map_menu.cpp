@@ -370,10 +370,10 @@ u8 MapMenuConfirmInput(MapMenuWork* w) {
         return 1;
     }
     if ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_YES) {
-        SaveWriteSystem();
+        // The message screen tells the save only when it is on disk.
+        const u8 onDisk = SaveWriteNow(SAVE_SLOT_SYSTEM);
         FldTrace("save written: system");
-        // Written at once: the message screen tells the save only when it is on disk.
-        if (!PortSramSyncIfDirty()) FldTrace("quick save: %s unwritten", PortSaveName());
+        if (!onDisk) FldTrace("quick save: %s unwritten", PortSaveName());
         m4aSongNumStart(MAP_MENU_SE_CONFIRM);
         SetState(w, MapMenuOpenSubMode);
     }

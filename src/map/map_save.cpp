@@ -129,13 +129,12 @@ u8 MapSaveSlideInX(MapSaveWork* w) {
     return 1;
 }
 
-static void WriteSlot(u8 slot) {
-    if (slot >= SLOT_SECOND_STORY)
-        SaveWriteFileSmall(u8(slot - SLOT_SECOND_STORY));
-    else
-        SaveWriteFileLarge(slot);
+// 1 when the battery file holds the save.
+static u8 WriteSlot(u8 slot) {
+    const u8 onDisk = SaveWriteNow(slot);
     const SaveFileSummary& s = gGameState.fileSummaries[slot];
     FldTrace("save written: file slot %u floor %u world %u level %u", slot, s.floor, s.world, s.level);
+    return onDisk;
 }
 
 u8 MapSaveInput(MapSaveWork* w) {
@@ -153,9 +152,8 @@ u8 MapSaveInput(MapSaveWork* w) {
     }
     if ((trg & A_BUTTON) && w->confirmCursor == MAP_CONFIRM_CURSOR_YES) {
         m4aSongNumStart(MAP_MENU_SE_SAVED);
-        WriteSlot(w->slot);
-        // The battery save is written at once: the done text waits on it.
-        if (!PortSramSyncIfDirty()) FldTrace("save menu: %s unwritten, no done text", PortSaveName());
+        // The done text waits on the battery file.
+        if (!WriteSlot(w->slot)) FldTrace("save menu: %s unwritten, no done text", PortSaveName());
         // The question and the words of the choice go first, so that their
         // glyphs' sprite tiles are free for the world name and the done text.
         FreeTextSlots(w->question, w->questionLength);

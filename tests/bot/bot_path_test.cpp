@@ -32,7 +32,7 @@ TEST(BotNextCell, ABarredMoveIsLeftOut) {
         EXPECT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, barred), 1) << c.name;
         EXPECT_EQ(nx, c.nx) << c.name;
         EXPECT_EQ(ny, c.ny) << c.name;
-        EXPECT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        EXPECT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 1) << c.name;
         EXPECT_EQ(nx * 10 + ny, c.to % g.cols * 10 + c.to / g.cols) << c.name << ": the move itself when not barred";
     }
     ForgetPaths();
@@ -52,7 +52,7 @@ TEST(BotNextCell, NoFallPastTheFaceOfAHigherBlock) {
         g.cells[2].z = 48;
         g.cells[9].z = 96;
         int nx = -1, ny = -1, jump = 0;
-        const int found = NextCell(g, 0, 1, 1, 4, &nx, &ny, &jump);
+        const int found = NextCell(g, 0, 1, 1, 4, &nx, &ny, &jump, nullptr, {});
         if (wallTop == 0) {
             EXPECT_EQ(found, 0) << "a rise of 48 px is no drop";
         } else {
@@ -102,21 +102,21 @@ TEST(BotNextCell, ASearchSpreadOverFrames) {
     MakeGrid(&g, rows);
     ForgetPaths();
     int nx = -1, ny = -1, jump = 0, steps = 0, frames = 1;
-    int r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
-    for (; r < 0 && frames < 100; frames++) r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps);
+    int r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps, {});
+    for (; r < 0 && frames < 100; frames++) r = NextCellWithin(g, 0, 0, 39, 39, 100, &nx, &ny, &jump, &steps, {});
     EXPECT_EQ(r, 1);
     EXPECT_GT(frames, 5) << "the budget held";
     int wx = -1, wy = -1, wjump = 0, wsteps = 0;
-    ASSERT_EQ(NextCell(g, 0, 0, 39, 39, &wx, &wy, &wjump, &wsteps), 1);
+    ASSERT_EQ(NextCell(g, 0, 0, 39, 39, &wx, &wy, &wjump, &wsteps, {}), 1);
     EXPECT_EQ(nx * 100 + ny, wx * 100 + wy);
     EXPECT_EQ(steps, wsteps);
-    EXPECT_EQ(NextCellWithin(g, 0, 0, 39, 39, 1, &nx, &ny, &jump, &steps), 1) << "known";
+    EXPECT_EQ(NextCellWithin(g, 0, 0, 39, 39, 1, &nx, &ny, &jump, &steps, {}), 1) << "known";
     // From the next cell the way found is followed while the new search runs.
-    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), 1);
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps, {}), 1);
     EXPECT_EQ(steps, wsteps - 1);
     // Other cells: no way known, the search runs.
     g.cells[5].walkable = 0;
-    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps), -1);
+    EXPECT_EQ(NextCellWithin(g, wx, wy, 39, 39, 1, &nx, &ny, &jump, &steps, {}), -1);
     ForgetPaths();
 }
 
@@ -131,7 +131,7 @@ TEST(BotNextCell, AKeptAnswerHoldsForTheSameEndsJumpAndCells) {
     ASSERT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, &steps, ledge), 1);
     EXPECT_EQ(nx * 100 + ny * 10 + jump, 1) << "up onto the wall top";
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump), 0) << "another jump";
+    EXPECT_EQ(NextCellKept(g, 0, 5, 0, 0, &nx, &ny, &jump, nullptr, {}), 0) << "another jump";
     EXPECT_EQ(NextCellKept(g, 1, 5, 0, 0, &nx, &ny, &jump, nullptr, ledge), 1) << "another start";
     EXPECT_EQ(nx * 100 + ny * 10 + jump, 101);
     g.cells[0].walkable = g.cells[1].walkable = 0;
@@ -171,7 +171,7 @@ TEST(BotNextCell, AHighJumpClimbsATallerWall) {
     }
     MakeGrid(&g, cases[0].rows);
     int nx = -1, ny = -1, jump = 0;
-    EXPECT_EQ(NextCell(g, 0, 4, 0, 0, &nx, &ny, &jump), 0) << "without rules: the first character's jump";
+    EXPECT_EQ(NextCell(g, 0, 4, 0, 0, &nx, &ny, &jump, nullptr, {}), 0) << "without rules: the first character's jump";
     ForgetPaths();
 }
 
@@ -309,7 +309,7 @@ TEST(BotNextCell, AsciiRooms) {
     for (const Case& c : cases) {
         MakeGrid(&g, c.rows);
         int nx = -1, ny = -1, jump = 0;
-        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), c.path) << c.name;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), c.path) << c.name;
         if (!c.path) continue;
         EXPECT_EQ(nx, c.nx) << c.name;
         EXPECT_EQ(ny, c.ny) << c.name;
@@ -332,9 +332,10 @@ TEST(BotNextCell, NoLeapLandsOnAFloorABodyCoversWhole) {
     for (const auto& c : cases) {
         MakeGrid(&g, c.rows);
         int nx = -1, ny = -1, jump = 0;
-        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name << ": a leap without the body";
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 1)
+            << c.name << ": a leap without the body";
         for (int x = 0; x < 2; x++) g.cells[c.gy * g.cols + x].flags |= PORT_BOT_CELL_COVERED;
-        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 0) << c.name;
+        EXPECT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 0) << c.name;
     }
 }
 
@@ -363,15 +364,15 @@ TEST(BotNextCell, AskedNoLeapLandsOnABodysCellWhileBodiesAreWalkedRound) {
         for (int i = 0; i < g.cols * g.rows; i++)
             if (c.rows[size_t(i / g.cols)][size_t(i % g.cols)] == 'R') g.cells[i] = {-32, 0, 0};  // no fall past it
         int nx = -1, ny = -1, jump = 0;
-        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": the leap without the body";
         g.cells[c.by * g.cols + c.bx].flags |= PORT_BOT_CELL_OBJECT | PORT_BOT_CELL_SOLID;
-        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": unasked";
         ASSERT_EQ(NextCell(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, asked), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name;
         ForgetPaths();
-        ASSERT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump), 1) << c.name;
+        ASSERT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, {}), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.bx * 100 + c.by) << c.name << ": kept, unasked";
         ASSERT_EQ(NextCellKept(g, c.sx, c.sy, c.gx, c.gy, &nx, &ny, &jump, nullptr, asked), 1) << c.name;
         EXPECT_EQ(nx * 100 + ny, c.nx * 100 + c.ny) << c.name << ": kept, asked";
@@ -409,7 +410,7 @@ TEST(BotNextCell, StairsPadAndFallThroughARoom) {
     int x = 20, y = 20, climbs = 0, jumps = 0, falls = 0, steps = 0;
     for (; steps < 80 && (x < 21 || y > 10); steps++) {
         int nx, ny, jump;
-        ASSERT_EQ(NextCell(g, x, y, 22, 10, &nx, &ny, &jump), 1) << "from " << x << "," << y;
+        ASSERT_EQ(NextCell(g, x, y, 22, 10, &nx, &ny, &jump, nullptr, {}), 1) << "from " << x << "," << y;
         const PortBotCell& from = g.cells[y * g.cols + x];
         const PortBotCell& to = g.cells[ny * g.cols + nx];
         if (!to.walkable) climbs++;
@@ -434,14 +435,14 @@ TEST(BotNextCell, RoomSizes) {
     static PortBotGrid g;
     int nx, ny, jump;
     g.cols = 0, g.rows = 64;
-    EXPECT_EQ(NextCell(g, 0, 0, 1, 0, &nx, &ny, &jump), 0) << "no columns";
+    EXPECT_EQ(NextCell(g, 0, 0, 1, 0, &nx, &ny, &jump, nullptr, {}), 0) << "no columns";
     // The largest room searched (96 x 64 = 6144 cells), a corridor along its top row.
     g.cols = 96, g.rows = 64;
     for (int i = 0; i < g.cols * g.rows; i++) g.cells[i] = {0, 0, uint8_t(i < g.cols)};
-    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump), 1);
+    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump, nullptr, {}), 1);
     EXPECT_EQ(nx, 1);
     g.cols = 97;  // 6208 cells
-    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump), 0) << "too many cells";
+    EXPECT_EQ(NextCell(g, 0, 0, 95, 0, &nx, &ny, &jump, nullptr, {}), 0) << "too many cells";
 }
 
 TEST(BotDetour, ExchangeSortOrder) {

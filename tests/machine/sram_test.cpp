@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -218,44 +219,104 @@ TEST_F(SramTest, SpecialFileIsNotUsedNorReplaced) {
     EXPECT_FALSE(dir.Exists("tavro.sav.tmp"));
 }
 
-// Each way a write can fail is told in plain words, and the file on disk
+// Each way a write can fail is told in plain words, and what is on disk
 // stays as it was.
 TEST_F(SramTest, FailedWritesAreToldInPlainWords) {
     const std::string old = ImageWithRecord();
+    auto folderAt = [&](const char* name) {
+        return [&, name] { std::filesystem::create_directories(dir.File(name) + "/x"); };
+    };
+    auto nothing = [] {};
     struct Case {
         const char* name;
-        bool folderBeforeLoad;  // else made after the load
-        const char* folder;
+        std::function<void()> beforeLoad, afterLoad;
+        bool oldSave;  // a save image at the name before the load
         const char* why;
     } cases[] = {
-        {"a folder at the save's name, found at load", true, "tavro.sav", "a folder named tavro.sav is in its place"},
-        {"a folder at the save's name, made later", false, "tavro.sav", "a folder named tavro.sav is in its place"},
-        {"a folder at the temporary name", true, "tavro.sav.tmp", "a folder named tavro.sav.tmp is in the way"},
+        {"a folder at the save's name, found at load", folderAt("tavro.sav"), nothing, false,
+         "a folder named tavro.sav is in its place"},
+        {"a folder at the save's name, made later", nothing, folderAt("tavro.sav"), false,
+         "a folder named tavro.sav is in its place"},
+        {"a folder at the temporary name", folderAt("tavro.sav.tmp"), nothing, true,
+         "a folder named tavro.sav.tmp is in the way"},
+        {"a FIFO at the save's name", [&] { ASSERT_EQ(mkfifo(dir.File("tavro.sav").c_str(), 0644), 0); }, nothing,
+         false, "something other than a file is in its place"},
+        {"the data folder removed while the game runs", nothing, [&] { std::filesystem::remove_all(dir.path); }, true,
+         "its folder is no longer there"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(dir.File("tavro.sav"));
-        std::filesystem::remove_all(dir.File("tavro.sav.tmp"));
-        const bool atName = std::string(c.folder) == "tavro.sav";
-        if (!atName) dir.Write("tavro.sav", old);
-        if (c.folderBeforeLoad) std::filesystem::create_directories(dir.File(c.folder) + "/x");
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir.path);
+        std::filesystem::create_directories(dir.path);
+        if (c.oldSave) dir.Write("tavro.sav", old);
+        c.beforeLoad();
         PortSramLoad();
-        if (!c.folderBeforeLoad) std::filesystem::create_directories(dir.File(c.folder) + "/x");
+        c.afterLoad();
         SramBase()[200] ^= 1;
-        EXPECT_EQ(PortSramSyncIfDirty(), 0) << c.name;
+        EXPECT_EQ(PortSramSyncIfDirty(), 0);
         EXPECT_EQ(std::string(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)),
-                  std::string("tavro.sav could not be saved: ") + c.why)
-            << c.name;
-        EXPECT_TRUE(std::filesystem::is_directory(dir.File(c.folder))) << c.name;
-        if (!atName) {
-            EXPECT_TRUE(dir.Read("tavro.sav") == old) << c.name;
+                  std::string("tavro.sav could not be saved: ") + c.why);
+        EXPECT_FALSE(dir.Exists("tavro.sav.tmp") && !std::filesystem::is_directory(dir.File("tavro.sav.tmp")));
+        if (c.oldSave && std::filesystem::exists(dir.path)) {
+            EXPECT_TRUE(dir.Read("tavro.sav") == old);
         }
     }
-    // The kinds only the system gives, and its own words for the rest.
-    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), ENOSPC), "the disk is full");
-    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EROFS), "its folder is on a read-only disk");
-    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EACCES), "no permission to write in its folder");
-    EXPECT_EQ(PortFileWriteFailText(dir.File("tavro.sav"), EIO), strerror(EIO));
+    std::filesystem::create_directories(dir.path);
+    // The kinds only the system gives, a file kept unread, and the system's
+    // own words for the rest.
+    const std::string save = dir.File("tavro.sav");
+    EXPECT_EQ(PortFileWriteFailText(save, ENOSPC), "the disk is full");
+    EXPECT_EQ(PortFileWriteFailText(save, EROFS), "its folder is on a read-only disk");
+    EXPECT_EQ(PortFileWriteFailText(save, EACCES), "no permission to write in its folder");
+    EXPECT_EQ(PortFileWriteFailText(save, EIO), strerror(EIO));
     EXPECT_EQ(PortFileWriteFailText(dir.File("gone.sav"), EEXIST), strerror(EEXIST)) << "nothing in the way";
+    PortFileCheck unread;
+    unread.status = PORT_FILE_UNREADABLE;
+    unread.error = EACCES;
+    EXPECT_EQ(PortFileKeptText(save, unread), "no permission to read the file there, so it is kept");
+    unread.error = EIO;
+    EXPECT_EQ(PortFileKeptText(save, unread), "the file there could not be read, so it is kept");
+}
+
+// A file kept from the load is left alone while it is there; once nothing
+// is at the name, the next try writes the game's save and the notice goes.
+TEST_F(SramTest, KeptFileIsWrittenOnceItsPlaceIsClear) {
+    const char* const kinds[] = {"folder", "fifo"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(dir.File("tavro.sav"));
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directories(dir.File("tavro.sav") + "/x");
+        else
+            ASSERT_EQ(mkfifo(dir.File("tavro.sav").c_str(), 0644), 0);
+        PortSramLoad();
+        SramBase()[300] = 0x42;
+        EXPECT_EQ(PortSramSyncIfDirty(), 0);
+        EXPECT_EQ(PortSramSyncIfDirty(), 0) << "a retry while it is there";
+        EXPECT_NE(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)[0], 0);
+        std::filesystem::remove_all(dir.File("tavro.sav"));
+        EXPECT_EQ(PortSramSyncIfDirty(), 1);
+        EXPECT_EQ(PortUiUnsavedText(PORT_UI_UNSAVED_BATTERY)[0], 0) << "the notice is gone";
+        const std::string file = dir.Read("tavro.sav");
+        ASSERT_EQ(file.size(), size_t(SRAM_SIZE));
+        EXPECT_EQ(file[300], 0x42);
+        EXPECT_EQ(PortSramQuitSync(), 1);
+    }
+}
+
+// A write that first fails at the quit is not called a retry: none follows.
+TEST_F(SramTest, FailedWriteAtTheQuitIsNoRetry) {
+    std::filesystem::create_directories(dir.File("tavro.sav") + "/x");
+    PortSramLoad();
+    SramBase()[10] = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PortSramQuitSync(), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Save: could not write tavro.sav (a folder named tavro.sav is in its place)\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("retrying"), std::string::npos) << log;
+    EXPECT_NE(log.find("Save: quitting with tavro.sav unwritten"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -81,3 +81,42 @@ double UnsavedShown(const std::string& shotPath, const NoticeInk& ink, int scale
     }
     return double(hit) / double(ink.xs.size());
 }
+
+NoticeRoom UnsavedRoom(const std::string& shotPath) {
+    NoticeRoom room;
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = LoadShot(shotPath, &w, &h);
+    if (px.empty()) return room;
+    auto dark = [&](int x, int y) { return x < w && y < h && (px[size_t(y) * w + x] & 0xFFFFFF) == kTextColour; };
+    // The box's dark block: its top left at 5, 4 of the box's pixels, the
+    // box itself 2 of them from the window's corner.
+    int top = -1, left = -1;
+    for (int y = 0; y < std::min(h, 200) && top < 0; y++)
+        for (int x = 0; x < std::min(w, 200); x++)
+            if (dark(x, y)) {
+                top = y, left = x;
+                break;
+            }
+    if (top <= 0 || top % 4 || left != top / 4 * 5) return room;
+    const int k = top / 4;
+    // The box's pixel (bx, by) at the middle of its square in the window.
+    auto at = [&](int bx, int by) { return dark(k * (2 + bx) + k / 2, k * (2 + by) + k / 2); };
+    int blockEnd = 2;
+    while (blockEnd < 160 && at(4, blockEnd + 1)) blockEnd++;
+    const int rule = blockEnd - 1;  // the underline's two rows end the block
+    int right = 4;
+    while (right < 512 && at(right + 1, rule)) right++;
+    int first = -1, last = -1;
+    for (int by = 0; by < rule; by++)
+        for (int bx = kUnsavedWordsX; bx < right - 2; bx++)
+            if (at(bx, by)) {
+                if (first < 0) first = by;
+                last = by;
+                break;
+            }
+    if (first < 0) return room;
+    room.above = k * first;
+    room.below = k * (rule - 1 - last);
+    room.scale = k;
+    return room;
+}

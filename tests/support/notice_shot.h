@@ -33,3 +33,12 @@ NoticeInk DrawnUnsaved(const SyntheticCart& cart, const UnsavedWords& battery, c
 // The share (0-1) of the text pixels that hold the text colour in the window
 // shot, each looked for at the middle of its scaled pixel; -1 as above.
 double UnsavedShown(const std::string& shotPath, const NoticeInk& ink, int scale);
+
+// The room inside the first held notice's box of a window shot, in window
+// pixels: the rows between the box's top and its words' first dark row, and
+// between their last and the box's dark underline; the whole scale the box
+// is shown at. All -1 when no box is found.
+struct NoticeRoom {
+    int above = -1, below = -1, scale = -1;
+};
+NoticeRoom UnsavedRoom(const std::string& shotPath);

@@ -331,7 +331,7 @@ TEST_F(ConfigTest, UnsavedSettingsAreToldOnScreen) {
 
     PortConfigSetDataPath((dir.path + "/missing-folder").c_str());
     EXPECT_EQ(PortConfigSave(), 0);
-    EXPECT_EQ(told(), "tavro.ini could not be saved: No such file or directory");
+    EXPECT_EQ(told(), "tavro.ini could not be saved: its folder is no longer there");
     PortConfigSetDataPath(dir.path.c_str());
     EXPECT_EQ(PortConfigSave(), 1);
     EXPECT_EQ(told(), "") << "written at last";

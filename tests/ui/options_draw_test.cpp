@@ -10,6 +10,7 @@
 #include "options_fixture.h"
 #include "overlay_cart.h"
 #include "port/ppu.h"
+#include "typeface_font.h"
 
 using namespace ui;
 
@@ -290,6 +291,51 @@ TEST_F(OptionsDraw, UnsavedNoticesWrapAtTheReasonAndStack) {
     EXPECT_EQ(PortUiDrawUnsaved(buf.data(), W, H, 500, &used), 14);
     PortUiUnsavedDismiss();
     EXPECT_EQ(PortUiUnsavedShown(), 0);
+}
+
+// A held notice's words in a typeface's letters stand as far below the
+// box's top as their descenders stand above its dark underline, in every
+// language, on one line or wrapped.
+TEST_F(OptionsDraw, UnsavedNoticeWordsHaveEvenRoomInTheirBox) {
+    static SyntheticCart* sFont = [] {
+        auto* cart = new SyntheticCart();
+        return PutTypefaceFont(*cart) ? cart : nullptr;
+    }();
+    ASSERT_NE(sFont, nullptr) << "no typeface at " << kTestFontPath;
+    sFont->LoadIntoRom();
+    enum { W = 512, H = 160 };
+    std::vector<uint32_t> buf(size_t(W) * H);
+    auto face = [&](int x, int y) { return buf[size_t(y) * W + x] == 0xFF080808u; };
+    const char* const whys[] = {"a folder named tavro.sav.tmp is in the way", "no permission to write in its folder"};
+    for (int lang = 0; lang < LANGUAGE_COUNT; lang++) {
+        gLanguage = u32(lang);
+        for (const char* why : whys) {
+            for (int maxWidth : {500, 200}) {
+                SCOPED_TRACE(testing::Message() << "language " << lang << ", " << why << ", width " << maxWidth);
+                PortUiUnsavedDismiss();
+                PortUiUnsavedShow(PORT_UI_UNSAVED_BATTERY, "tavro.sav", why);
+                buf.assign(buf.size(), 0);
+                int used = 0;
+                const int height = PortUiDrawUnsaved(buf.data(), W, H, maxWidth, &used);
+                ASSERT_GT(height, 0);
+                ASSERT_EQ(buf[1] >> 24, 0xFFu) << "the box from the first row";
+                // The underline: the first face-coloured row right of the words.
+                int rule = 0;
+                while (rule < height && !face(used - 5, rule)) rule++;
+                int top = H, bottom = -1;
+                for (int y = 0; y < rule; y++)
+                    for (int x = 19; x < used - 5; x++)
+                        if (face(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+                ASSERT_LT(rule, height);
+                ASSERT_GE(bottom, top);
+                EXPECT_GE(top, 1);
+                EXPECT_EQ(top, rule - 1 - bottom)
+                    << "rows above the words and below them, top " << top << ", underline " << rule;
+            }
+        }
+    }
+    gLanguage = 0;
+    PortUiUnsavedDismiss();
 }
 
 TEST_F(OptionsDraw, TitleHintAndSkipPrompt) {

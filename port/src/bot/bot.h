@@ -243,8 +243,8 @@ void SeePadFlights(PathRules* rules, const uint16_t (*flights)[2], int count);
 // Breadth-first over the cells from (sx, sy) to (gx, gy): 1 with the next
 // cell and whether it needs a jump, 0 when there is no path; `steps` (when
 // given) gets the path's moves, a fall or a pad's flight one move.
-int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps = nullptr,
-             const PathRules& rules = {});
+int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps,
+             const PathRules& rules);
 // NextCell spread over frames: at most `budget` cells taken off the search's
 // queue a call, the search taken up again by the next call with the same
 // ends, cells and rules. -1 while it runs, unless a search of these cells
@@ -252,11 +252,11 @@ int NextCell(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, i
 // given); a search's result is kept (the last two), asked again it costs no
 // search.
 int NextCellWithin(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int budget, int* nx, int* ny, int* jump,
-                   int* steps = nullptr, const PathRules& rules = {});
+                   int* steps, const PathRules& rules);
 // NextCell whose answers are kept (the last four): asked again with the
 // same ends, cells and rules it costs no search.
-int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump,
-                 int* steps = nullptr, const PathRules& rules = {});
+int NextCellKept(const PortBotGrid& grid, int sx, int sy, int gx, int gy, int* nx, int* ny, int* jump, int* steps,
+                 const PathRules& rules);
 // Cells taken off the queue a frame: a search of the largest room takes a
 // few frames.
 constexpr int kSearchBudget = 640;

@@ -97,6 +97,20 @@ const PortBotGrid& Grid(Frame& f) {
     return gBotGrid;
 }
 
+uint8_t SetCellFloor(int cell, uint8_t walkable) {
+    if (cell < 0 || cell >= gBotGrid.cols * gBotGrid.rows || cell >= PORT_BOT_GRID_CELLS) return 0;
+    const uint8_t was = gBotGrid.cells[cell].walkable;
+    gBotGrid.cells[cell].walkable = walkable;
+    return was;
+}
+
+uint16_t SetCellFlags(int cell, uint16_t flags) {
+    if (cell < 0 || cell >= gBotGrid.cols * gBotGrid.rows || cell >= PORT_BOT_GRID_CELLS) return 0;
+    const uint16_t was = gBotGrid.cells[cell].flags;
+    gBotGrid.cells[cell].flags = flags;
+    return was;
+}
+
 const PortBotFloor& Floor() {
     gBotFloor.valid = 0;
     if (gPortGameCalls && gPortGameCalls->botFloor) gPortGameCalls->botFloor(&gBotFloor);

@@ -339,11 +339,11 @@ void StepAroundOtherDoors(const Frame& f, DoorAim* a) {
             (d.flags & (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN)) != (PORT_BOT_DOOR_PRESENT | PORT_BOT_DOOR_OPEN))
             continue;
         if (d.cellX >= gBotGrid.cols || d.cellY >= gBotGrid.rows) continue;
-        PortBotCell& c = gBotGrid.cells[d.cellY * gBotGrid.cols + d.cellX];
-        if (d.cellX == f.cellX && d.cellY == f.cellY && c.walkable) a->doorUnder = c.walkable, a->underSide = s;
-        a->aroundCells[a->aroundCount] = d.cellY * gBotGrid.cols + d.cellX;
-        a->aroundFloors[a->aroundCount++] = c.walkable;
-        c.walkable = 0;
+        const int cell = d.cellY * gBotGrid.cols + d.cellX;
+        const uint8_t floor = SetCellFloor(cell, 0);
+        if (d.cellX == f.cellX && d.cellY == f.cellY && floor) a->doorUnder = floor, a->underSide = s;
+        a->aroundCells[a->aroundCount] = cell;
+        a->aroundFloors[a->aroundCount++] = floor;
     }
 }
 

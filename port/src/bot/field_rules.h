@@ -222,6 +222,9 @@ constexpr int kFallNoticed = 8;
 // field.cpp: the frame.
 extern PortBotGrid gBotGrid;  // the room's cells, fetched once a frame by Grid
 extern PortBotFloor gBotFloor;
+// A cell's floor mark or flags for the frame's searches; what it was.
+uint8_t SetCellFloor(int cell, uint8_t walkable);
+uint16_t SetCellFlags(int cell, uint16_t flags);
 void StuckLine(uint32_t frame, const PortBotField& fl, const char* why);  // the walk ended, with its line
 const PortBotGrid& Grid(Frame& f);
 const PortBotFloor& Floor();

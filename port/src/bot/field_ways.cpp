@@ -130,12 +130,10 @@ void NoteNoWalkOntoRim(Frame& f, int nx, int ny, int jump, int gx, int gy) {
     if (gBotFalls.noWalkCount == PORT_BOT_NO_WALK_RIMS || !gPortGameCalls || !gPortGameCalls->botCellReached ||
         gPortGameCalls->botCellReached(f.px, f.py + f.pz, z, nx, ny))
         return;
-    PortBotCell& c = gBotGrid.cells[cell];
-    const uint16_t was = c.flags;
-    c.flags |= PORT_BOT_CELL_FALLEN;
+    const uint16_t was = SetCellFlags(cell, uint16_t(gBotGrid.cells[cell].flags | PORT_BOT_CELL_FALLEN));
     int wx = 0, wy = 0, wjump = 0;
     const bool otherWay = PortBot::NextCell(gBotGrid, f.cellX, f.cellY, gx, gy, &wx, &wy, &wjump, nullptr, f.paths);
-    c.flags = was;
+    SetCellFlags(cell, was);
     if (!otherWay) return;
     gBotFalls.noWalkRims[gBotFalls.noWalkCount][0] = uint16_t(room),
     gBotFalls.noWalkRims[gBotFalls.noWalkCount][1] = uint16_t(cell);
@@ -229,7 +227,7 @@ void BlockCells(int room) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gBotFalls.fellCount[room]) return;
     const uint8_t* bits = gBotFalls.fellFrom[room];
     for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
-        if (bits[i >> 3] & (1 << (i & 7))) gBotGrid.cells[i].flags |= PORT_BOT_CELL_FALLEN;
+        if (bits[i >> 3] & (1 << (i & 7))) SetCellFlags(i, uint16_t(gBotGrid.cells[i].flags | PORT_BOT_CELL_FALLEN));
 }
 
 // No way on but over cells fallen off: they are walked again (more
@@ -239,7 +237,7 @@ void BlockCells(int room) {
 int SearchPastFalls(Frame& f, int room, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (room < 0 || room >= PORT_BOT_ROOMS || !gBotFalls.fellCount[room] || gBotFalls.fallsWalkedAgain) return 0;
     for (int i = 0; i < gBotGrid.cols * gBotGrid.rows && i < PORT_BOT_GRID_CELLS; i++)
-        gBotGrid.cells[i].flags &= uint16_t(~PORT_BOT_CELL_FALLEN);
+        SetCellFlags(i, uint16_t(gBotGrid.cells[i].flags & ~PORT_BOT_CELL_FALLEN));
     const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
                                              steps, f.paths);
     if (path <= 0) {
@@ -309,11 +307,11 @@ void LeaveOutNoWaySides(const PortBotField& fl, PortBotFloor* f) {
 // (0: not on such a cell); -1 while the search runs.
 int SearchFromDoorCell(Frame& f, uint8_t floor, int gx, int gy, int* nx, int* ny, int* jump, int* steps) {
     if (!floor) return 0;
-    PortBotCell& c = gBotGrid.cells[f.cellY * gBotGrid.cols + f.cellX];
-    c.walkable = floor;
+    const int cell = f.cellY * gBotGrid.cols + f.cellX;
+    SetCellFloor(cell, floor);
     const int path = PortBot::NextCellWithin(gBotGrid, f.cellX, f.cellY, gx, gy, PortBot::kSearchBudget, nx, ny, jump,
                                              steps, f.paths);
-    if (path <= 0) c.walkable = 0;
+    if (path <= 0) SetCellFloor(cell, 0);
     return path;
 }
 
@@ -360,10 +358,10 @@ int SearchOverOpenDoors(Frame& f, int room, const int* cells, const uint8_t* flo
     bool any = false;
     for (int i = 0; i < count; i++) any = any || floors[i];
     if (!any) return 0;
-    for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = floors[i];
+    for (int i = 0; i < count; i++) SetCellFloor(cells[i], floors[i]);
     const int path = PortBot::NextCellKept(gBotGrid, f.cellX, f.cellY, gx, gy, nx, ny, jump, steps, f.paths);
     if (path <= 0)
-        for (int i = 0; i < count; i++) gBotGrid.cells[cells[i]].walkable = 0;
+        for (int i = 0; i < count; i++) SetCellFloor(cells[i], 0);
     if (path > 0 && gBotNoWay.overDoorRoom != room) {
         gBotNoWay.overDoorRoom = room;
         PortLog("bot: frame %u no way to %d,%d in room %d but over an open door's cell", unsigned(f.frame), gx, gy,

@@ -1,5 +1,6 @@
 // Battery-save files: save memory at 0x0E000000 kept in "tavro.sav" (bank 1)
 // or "tavro_bankN.sav" (banks 2-5), written only when it changed.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,7 +25,8 @@ static int sSramWriteFailed;  // logged once per run of failed writes
 // The image the last notice of a failed write was about: a new save of the
 // game that cannot be written gets a notice of its own.
 static uint8_t sSramNoticed[SRAM_SIZE];
-// The bank's file could not be read: it is never written over.
+// The bank's file could not be read: it is never written over, and the
+// bank is written only once nothing is at its name.
 static int sSramKeepFile;
 static std::string sSramKeepWhy;  // why, in the words of a notice
 // The bank's file was not a save image the game knows: it is copied aside
@@ -90,7 +92,9 @@ void PortSramLoad() {
         PortLog("Save: loaded %u bytes from %s", unsigned(got), name);
         if (failed) {
             sSramKeepFile = 1;
-            sSramKeepWhy = "unreadable";
+            check.status = PORT_FILE_UNREADABLE;
+            check.error = EIO;
+            sSramKeepWhy = PortFileKeptText(path, check);
             PortLog("Save: reading %s failed; it will not be written over", path);
         } else if (check.size != SRAM_SIZE ||
                    !(AllErased(SramBase(), SRAM_SIZE) || PortSramHoldsRecord(SramBase(), SRAM_SIZE))) {
@@ -100,8 +104,7 @@ void PortSramLoad() {
         }
     } else if (check.status != PORT_FILE_MISSING) {
         sSramKeepFile = 1;
-        sSramKeepWhy = check.status == PORT_FILE_NOT_REGULAR && PortFileIsFolder(path) ? PortFileFolderInPlaceText(path)
-                                                                                       : PortFileCheckText(check);
+        sSramKeepWhy = PortFileKeptText(path, check);
         PortLog("Save: %s is %s; it is not used and will not be written over", path, PortFileCheckText(check).c_str());
     }
     memcpy(sSramShadow, SramBase(), SRAM_SIZE);
@@ -144,13 +147,28 @@ static bool CopyAside(const char* path) {
 static std::string sSramError;  // why the last write failed, in plain words
 static int sSramAsideFailed;    // the unrecognised file could not be kept aside
 
+// 1 when nothing is at path; else the kept file's reason is told anew.
+static bool PathClear(const char* path) {
+    struct stat st;
+    if (lstat(path, &st) != 0 && errno == ENOENT) return true;
+    PortFileCheck check;
+    if (FILE* f = PortFileOpenRead(path, &check)) {
+        fclose(f);
+        check.status = PORT_FILE_UNREADABLE;
+        check.error = EIO;
+    }
+    if (check.status != PORT_FILE_MISSING) sSramKeepWhy = PortFileKeptText(path, check);
+    return false;
+}
+
 static int SramSync() {
     sSramError.clear();
     sSramAsideFailed = 0;
     if (!sSramLoaded) return 1;
     if (memcmp(SramBase(), sSramShadow, SRAM_SIZE) == 0) return 1;
-    if (sSramKeepFile) return 0;
     const char* path = PortConfigPath(PortSaveName());
+    if (sSramKeepFile && !PathClear(path)) return 0;
+    sSramKeepFile = 0;
     PortFileWriter w;
     if (!PortFileWriteBegin(&w, path)) {
         sSramError = PortFileWriteFailText(path, w.error);
@@ -183,7 +201,9 @@ static void NoticeUnsaved() {
     memcpy(sSramNoticed, SramBase(), SRAM_SIZE);
 }
 
-int PortSramSyncIfDirty() {
+// A write, told once per run of failures; `retried` when the frames try
+// again later.
+static int SyncAndTell(bool retried) {
     if (SramSync()) {
         if (sSramWriteFailed) PortLog("Save: %s is written", PortSaveName());
         sSramWriteFailed = 0;
@@ -192,7 +212,7 @@ int PortSramSyncIfDirty() {
     }
     if (!sSramWriteFailed) {
         sSramWriteFailed = 1;
-        PortLog("Save: could not write %s (%s); retrying", PortSaveName(), SramTrouble().c_str());
+        PortLog("Save: could not write %s (%s)%s", PortSaveName(), SramTrouble().c_str(), retried ? "; retrying" : "");
     } else if (memcmp(SramBase(), sSramNoticed, SRAM_SIZE) == 0) {
         return 0;  // told already; the next change is told again
     } else {
@@ -203,8 +223,10 @@ int PortSramSyncIfDirty() {
     return 0;
 }
 
+int PortSramSyncIfDirty() { return SyncAndTell(true); }
+
 int PortSramQuitSync() {
-    if (PortSramSyncIfDirty()) return 1;
+    if (SyncAndTell(false)) return 1;
     PortLog("Save: quitting with %s unwritten (%s); the game's saves since its last write are lost", PortSaveName(),
             SramTrouble().c_str());
     NoticeUnsaved();

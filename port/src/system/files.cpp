@@ -169,9 +169,19 @@ std::string PortFileWriteFailText(const std::string& path, int error) {
         case EACCES:
         case EPERM: return "no permission to write in its folder";
         case EROFS: return "its folder is on a read-only disk";
+        case ENOENT:
+        case ENOTDIR: return "its folder is no longer there";
         case ENOSPC:
         case EDQUOT: return "the disk is full";
         default: break;
     }
     return strerror(error ? error : EIO);
+}
+
+std::string PortFileKeptText(const std::string& path, const PortFileCheck& check) {
+    if (check.status == PORT_FILE_NOT_REGULAR)
+        return PortFileIsFolder(path.c_str()) ? PortFileFolderInPlaceText(path)
+                                              : "something other than a file is in its place";
+    if (check.error == EACCES || check.error == EPERM) return "no permission to read the file there, so it is kept";
+    return "the file there could not be read, so it is kept";
 }

@@ -58,3 +58,7 @@ bool PortFileIsFolder(const char* path);
 std::string PortFileWriteFailText(const std::string& path, int error);
 // "a folder named <file> is in its place", for a file found to be a folder.
 std::string PortFileFolderInPlaceText(const std::string& path);
+// Words for a notice of why the file found at path (as check tells) is kept
+// rather than written over: a folder, something other than a file, a file
+// that may not or could not be read.
+std::string PortFileKeptText(const std::string& path, const PortFileCheck& check);

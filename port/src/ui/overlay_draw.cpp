@@ -707,21 +707,52 @@ static int UnsavedLines(int file, int maxWidth, char (*lines)[WRAP_LINE_BYTES]) 
     return n + WrapText(text + why, maxWidth, lines + n);
 }
 
+// The first and last cell rows (3-12) a line's glyphs ink in their face
+// colour, 13 and 2 when they ink none.
+static void InkRows(const char* line, int* top, int* bottom) {
+    *top = 13, *bottom = 2;
+    for (const char* s = line; *s;) {
+        const int code = GlyphCode(NextCodePoint(s));
+        const uint8_t* tiles = code == 0 || code == ' ' ? nullptr : GlyphTiles(code);
+        if (!tiles) continue;
+        for (int cy = 3; cy <= 12; cy++)
+            for (int cx = 0; cx < 16; cx++) {
+                const uint8_t byte = tiles[((cy / 8) * 2 + cx / 8) * 32 + (cy % 8) * 4 + (cx % 8) / 2];
+                if (((cx & 1) ? byte >> 4 : byte & 0xF) == 1) {  // the face, not its shadow
+                    *top = cy < *top ? cy : *top;
+                    *bottom = cy > *bottom ? cy : *bottom;
+                }
+            }
+    }
+}
+
 // One box a held notice, stacked from the top: a light box with the dark
 // block at its left (the square on the first line), the words on lines 12
-// pixels apart and the underline below the last.
+// pixels apart with ROOM rows between their ink and the box's top and its
+// dark underline.
 int PortUiDrawUnsaved(uint32_t* frame, int width, int height, int maxWidth, int* usedWidth) {
     static char sLines[2 * WRAP_LINES][WRAP_LINE_BYTES];
-    enum { X = 3, LINE = 12, GAP = 4 };
+    enum { X = 3, LINE = 12, GAP = 4, ROOM = 2 };
     *usedWidth = 0;
     Target(frame, width, height);
     int y = 2, drawn = 0;
     for (int file = 0; file < PORT_UI_UNSAVED_COUNT; file++) {
         if (!gUi.unsaved[file][0]) continue;
         int n = UnsavedLines(file, maxWidth - 26, sLines);
+        if (n <= 0) continue;
         int textW = 0;
         for (int i = 0; i < n; i++) textW = TextWidth(sLines[i]) > textW ? TextWidth(sLines[i]) : textW;
-        int w = textW + 20, bottom = y + LINE * (n - 1) + 11;
+        // Even room above the first line's letters and below the last's,
+        // whatever the language's letters reach.
+        int inkTop = 0, inkBottom = 0, unused = 0;
+        InkRows(sLines[0], &inkTop, &unused);
+        InkRows(sLines[n - 1], &unused, &inkBottom);
+        if (inkTop > 12) inkTop = 3;
+        if (inkBottom < 3) inkBottom = 12;
+        // The box's top is y - 2; a glyph's cell row r is drawn r - 3 below the line's top.
+        const int textY = y - 2 + ROOM - (inkTop - 3);
+        const int rule = textY + LINE * (n - 1) + (inkBottom - 3) + 1 + ROOM;
+        int w = textW + 20, bottom = rule + 3;
         Tint(X - 3, y - 2, X + w + 2, bottom, 32, 57120);
         Fill(X, y, X + 10, bottom - 2, COLOR_FACE);
         Fill(X + 11, y, X + 11, bottom - 2, COLOR_BAR_EDGE);
@@ -730,7 +761,7 @@ int PortUiDrawUnsaved(uint32_t* frame, int width, int height, int maxWidth, int*
         Fill(X + 3, y + 3, X + 3, y + 7, COLOR_ACCENT);
         Fill(X, bottom - 3, X + w - 1, bottom - 2, COLOR_FACE);
         Fill(X + 1, bottom - 1, X + w, bottom - 1, COLOR_BAR_EDGE);
-        for (int i = 0; i < n; i++) DrawText(sLines[i], X + 16, y - 2 + LINE * i, COLOR_FACE, COLOR_SHADOW);
+        for (int i = 0; i < n; i++) DrawText(sLines[i], X + 16, textY + LINE * i, COLOR_FACE, COLOR_SHADOW);
         if (X + w + 3 > *usedWidth) *usedWidth = X + w + 3 < width ? X + w + 3 : width;
         drawn = bottom + 1;
         y = drawn + GAP + 2;
