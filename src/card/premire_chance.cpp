@@ -201,7 +201,7 @@ static u8 UpdatePremireChanceCardAnim(void* work, Task*) {
 
 static u8 StartPremireChanceCardAnim(void* work, Task* task) {
     PremireChanceCardWork* w = static_cast<PremireChanceCardWork*>(work);
-    w->tiles4 = AllocObjTiles(640, w);
+    w->tiles4 = AllocObjTiles(640, PrizeAsset(ASSET_CARD_PREMIUM_TILES));
     AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeAsset(ASSET_CARD_PREMIUM_ANIMS)),
              static_cast<const AnimGfxEntry*>(PrizeAsset(ASSET_CARD_PREMIUM_FRAMES)));
     if (w->anim.anims) AnimStart(&w->anim, 0, 0);
