@@ -235,3 +235,14 @@ int HallStairLandings(const Shot& s, PixelBox b) {
         }
     return found;
 }
+
+PixelBox SolidSquareOf(const Shot& s, PixelBox b, uint32_t colour, int side) {
+    b = Clip(s, b);
+    for (int y = b.y0; y + side <= b.y1; y++)
+        for (int x = b.x0; x + side <= b.x1; x++) {
+            if ((s.at(x, y) & 0xFFFFFF) != colour) continue;
+            if (PixelsOf(s, {x, y, x + side, y + side}, {colour}) == long(side) * side)
+                return {x, y, x + side, y + side};
+        }
+    return {};
+}

@@ -149,3 +149,6 @@ void ExpectArmourBossBattleShows(const Shot& s, const std::string& what);
 long PixelsOf(const Shot& s, PixelBox b, const std::vector<uint32_t>& colours);
 // The colours found within `b` and nowhere else in the shot: a sprite's own.
 std::vector<uint32_t> ColoursOnlyIn(const Shot& s, PixelBox b, int least = 4);
+// The first square of `side` pixels within `b` whose every pixel is `colour`
+// (a sprite drawn from tiles of one colour); empty when there is none.
+PixelBox SolidSquareOf(const Shot& s, PixelBox b, uint32_t colour, int side);
