@@ -224,7 +224,6 @@ enum AssetId : uint16_t {
     // Prizes, pickups, the roulette and the level-up screen
     ASSET_BTL_PRIZE_TILES,
     ASSET_BTL_PRIZE_FRAMES,
-    ASSET_BTL_STATES_PALETTE,
     ASSET_BTL_PREMIRE_TILES,
     ASSET_BTL_PREMIRE_ANIMS,
     ASSET_BTL_PREMIRE_GFX,
@@ -975,7 +974,6 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // apart from 0x09D00000 (frame and language tables are tables of addresses).
     {ASSET_BTL_PRIZE_TILES, "gBPuraizuTiles", PRIZE_ASSET_ADDR(0), true},
     {ASSET_BTL_PRIZE_FRAMES, "gBPuraizuFrames", PRIZE_ASSET_ADDR(1), true},
-    {ASSET_BTL_STATES_PALETTE, "gBStatesPalette", PRIZE_ASSET_ADDR(2), true},
     {ASSET_BTL_PREMIRE_TILES, "gBtlPremireCardTiles", PRIZE_ASSET_ADDR(3), true},
     {ASSET_BTL_PREMIRE_ANIMS, "gBtlPremireCardAnims", PRIZE_ASSET_ADDR(4), true},
     {ASSET_BTL_PREMIRE_GFX, "gBtlPremireCardGfx", PRIZE_ASSET_ADDR(5), true},

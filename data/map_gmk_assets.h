@@ -38,7 +38,6 @@
 #define MAP_GMK_WARP_TILE_SLOT 78u
 #define MAP_GMK_JUMP_TILE_SLOT 79u
 #define MAP_GMK_JUMP_PALETTE_GROUP 48u
-#define MAP_GMK_ENEMY_TILE_SLOT 80u  // the rising enemy and the barrel's enemy
 #define MAP_GMK_ORB_TILE_SLOT 81u
 #define MAP_GMK_ORB_PALETTE_GROUP 49u
 #define MAP_GMK_TUTORIAL_DOOR_TILE_SLOT 82u

@@ -329,7 +329,7 @@ static void PrizeInit(void* work, const void* arg) {
     StartPickup(m, src);
     w->angle = u8(GetRandom() & 0xFF);
     w->tiles = LoadObjTiles(PrizeAsset(ASSET_BTL_PRIZE_TILES), ORB_TILE_BYTES);
-    w->palette = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->palette = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     const BtlPrizeRow& row = gBtlPrizeRows[src->kind < BTL_PRIZE_KIND_COUNT ? src->kind : u16(BTL_PRIZE_EXP_199)];
     w->gfx = PrizeFrame(ASSET_BTL_PRIZE_FRAMES, row.frame);
     w->gfx2 = PrizeFrame(ASSET_BTL_PRIZE_FRAMES, 0);
@@ -403,6 +403,10 @@ extern const TaskDesc gTaskDescBtlPrize = {"task_btl_prize", PrizeInit,    Prize
 
 // ---- The premium-card pickup --------------------------------------------------------
 
+// The card streams its frames into its own block; its shadow is the orbs' shadow
+// frame, drawn from the orbs' shared tiles (one card a battle).
+static ObjTiles* sPremireShadowTiles = nullptr;
+
 static void PremireInit(void* work, const void* arg) {
     BtlPremireWork* w = static_cast<BtlPremireWork*>(work);
     PickupMotion* m = reinterpret_cast<PickupMotion*>(w);
@@ -411,8 +415,9 @@ static void PremireInit(void* work, const void* arg) {
     w->bounceSpeed = PREMIRE_BOUNCE;
     w->vx = (PREMIRE_LAUNCH * Sin(w->angle)) >> 8;
     w->vy = -(PREMIRE_LAUNCH * Cos(w->angle)) >> 8;
-    w->tiles = AllocObjTiles(ORB_TILE_BYTES, w);
-    w->palette = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->tiles = AllocObjTiles(ORB_TILE_BYTES, PrizeAsset(ASSET_BTL_PREMIRE_TILES));
+    sPremireShadowTiles = LoadObjTiles(PrizeAsset(ASSET_BTL_PRIZE_TILES), ORB_TILE_BYTES);
+    w->palette = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeAsset(ASSET_BTL_PREMIRE_ANIMS)),
              static_cast<const AnimGfxEntry*>(PrizeAsset(ASSET_BTL_PREMIRE_GFX)));
     if (w->anim.anims) AnimStart(&w->anim, PREMIRE_ANIM, 0);
@@ -461,11 +466,15 @@ static void PremireDraw(void* work) {
     if (w->gfx) DrawSpriteAllocatedTiles(sx, sy, w->gfx, w->tiles, w->palette, nullptr, flags, depth);
     if (w->flags & BTL_PRIZE_FLAG_IN_AIR) {
         WorldToScreen(&sx, &sy, w->x, w->y, w->groundZ);
-        DrawSprite(sx, sy, w->gfx2, w->tiles, w->palette, nullptr, flags, u16(depth + 2));
+        DrawSprite(sx, sy, w->gfx2, sPremireShadowTiles, w->palette, nullptr, flags, u16(depth + 2));
     }
 }
 
-static void PremireDestroy(void* work) { ReleasePickupGfx(static_cast<PickupMotion*>(work)); }
+static void PremireDestroy(void* work) {
+    ReleaseSharedObjTiles(sPremireShadowTiles);
+    sPremireShadowTiles = nullptr;
+    ReleasePickupGfx(static_cast<PickupMotion*>(work));
+}
 
 extern const TaskDesc gTaskDescBtlPremire = {"task_btl_premire", PremireInit,    PremireUpdate,
                                              PremireDraw,        PremireDestroy, sizeof(BtlPremireWork)};

@@ -13,6 +13,8 @@
 #include "map/map_fld_mode.h"
 #include "map/map_floor.h"
 #include "map/map_prize.h"
+#include "emy_defs.h"
+#include "map_enm_data.h"
 #include "map_gmk_assets.h"
 #include "msg/msgwin.h"
 #include "port/port.h"
@@ -25,7 +27,9 @@
 #define SONG_CHEST 208
 #define SONG_BARREL 144
 #define CHEST_TILE_BYTES 800
-#define ENEMY_TILE_BYTES 1088
+#define ENEMY_TILE_BYTES 1088       // the rising enemy of world 2
+#define ENEMY_SMALL_TILE_BYTES 544  // and of the other worlds
+#define RISING_ENEMY_BIG_WORLD 2
 #define SPIDER_TILE_BYTES 1824
 #define JUMP_TILE_BYTES 2432
 #define BARREL_ENEMY_ROLL 1500
@@ -36,7 +40,7 @@
 static const void* Rom(u32 addr, u32 size) { return IsRomAddress(addr, size) ? GBA_PTR(const void, addr) : nullptr; }
 
 static void InitArt(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>* palette, u32 tileAddr, u32 bytes,
-                    u32 paletteAddr, bool shared) {
+                    u32 paletteAddr, u32 gfxTable, u32 anims, bool shared) {
     const void* src = Rom(tileAddr, bytes);
     if (shared) {
         *tiles = src ? LoadObjTiles(src, bytes) : nullptr;
@@ -46,10 +50,12 @@ static void InitArt(AnimState* anim, GbaPtr<ObjTiles>* tiles, GbaPtr<ObjPalette>
     }
     const void* pal = Rom(paletteAddr, 32);
     *palette = pal ? LoadObjPalette(pal, 32) : nullptr;
-    bool ok = IsRomAddress(MAP_GMK_ANIMS, 4 * MAP_GMK_ANIM_COUNT, 4);
-    AnimInit(anim, ok ? GBA_PTR(const AnimTableEntry, MAP_GMK_ANIMS) : nullptr,
-             ok ? GBA_PTR(const AnimGfxEntry, MAP_GMK_FRAMES) : nullptr);
+    bool ok = IsRomAddress(anims, 4, 4) && IsRomAddress(gfxTable, 4, 4);
+    AnimInit(anim, ok ? GBA_PTR(const AnimTableEntry, anims) : nullptr,
+             ok ? GBA_PTR(const AnimGfxEntry, gfxTable) : nullptr);
 }
+
+static u32 Addr(const void* p) { return u32(reinterpret_cast<uintptr_t>(p)); }
 
 static void StartAnim(AnimState* anim, GbaPtr<const u16>* gfx, u16 id, u16 flags) {
     if (!anim->anims) return;
@@ -121,7 +127,8 @@ static void GmkInit(MapGmkWork* w, const void* arg, bool shared, u16 anim, u16 a
     w->visible = 1;
     w->overlayVisible = w->stoodOn = 0;
     w->hitSong = def->hitSong;
-    InitArt(&w->anim, &w->tiles, &w->palette, def->tiles, def->tilesSize, def->palette, shared);
+    InitArt(&w->anim, &w->tiles, &w->palette, def->tiles, def->tilesSize, def->palette, def->gfxTable, def->anims,
+            shared);
     w->anim2 = w->anim;
     StartAnim(&w->anim, &w->gfx, anim, animFlags);
     ColliderInit(&w->collider, COLLIDER_TYPE_SOLID, def->radius, def->height);
@@ -460,12 +467,15 @@ const TaskDesc gTaskDescMapGmk00 = GP_DESC("Task_MapGmk00", Gmk00Init, Gmk00Upda
 
 // ---- Enemies out of a chest or a barrel ----
 
-static void EnemyInit(MapGmkEnmWork* w, const FldPos& pos, u32 tileBytes, u16 animFlags) {
+// The enemy's field sprite set: tiles streamed into an own block, its palette
+// and animation 0.
+static void EnemyInit(MapGmkEnmWork* w, const FldPos& pos, const AnimDef& set, u32 paletteAddr, u32 tileBytes,
+                      u16 animFlags) {
     w->obj = FldObj{};
     w->obj.fieldPosition = pos;
     w->gfx = nullptr;
-    InitArt(&w->anim, &w->tiles, &w->palette, MAP_GMK_TILES_ADDR(MAP_GMK_ENEMY_TILE_SLOT), tileBytes,
-            MAP_GMK_PALETTE_ADDR(MAP_GMK_ORB_PALETTE_GROUP), false);
+    InitArt(&w->anim, &w->tiles, &w->palette, Addr(set.tiles), tileBytes, paletteAddr, Addr(set.gfxTable),
+            Addr(set.anims), false);
     StartAnim(&w->anim, &w->gfx, 0, animFlags);
     w->flipX = gFieldState->actor.fieldPosition.x >= pos.x ? 1 : 0;
 }
@@ -493,7 +503,10 @@ static void EnmInit(void* work, const void* arg) {
     FldPos p = *static_cast<const FldPos*>(arg);
     p.y += 8 * 256;
     p.z -= 16 * 256;
-    EnemyInit(w, p, ENEMY_TILE_BYTES, ANIM_FLAG_LOOP);
+    if (gMapFloorState.world == RISING_ENEMY_BIG_WORLD)
+        EnemyInit(w, p, sMapEnm04AnimDefs[0][0], MAP_ENM04_PALETTE, ENEMY_TILE_BYTES, ANIM_FLAG_LOOP);
+    else
+        EnemyInit(w, p, sMapEnm01AnimDefs[0][0], MAP_ENM01_PALETTE, ENEMY_SMALL_TILE_BYTES, ANIM_FLAG_LOOP);
     w->obj.height = 16;
     w->timer = 8;
     w->targetZ = p.z - 16 * 256;
@@ -509,7 +522,8 @@ static void SpiderStartBattle(MapGmkEnmWork* w) {
 
 static void SpiderInit(void* work, const void* arg) {
     MapGmkEnmWork* w = static_cast<MapGmkEnmWork*>(work);
-    EnemyInit(w, static_cast<const MapGmkPlacement*>(arg)->pos, SPIDER_TILE_BYTES, 0);
+    EnemyInit(w, static_cast<const MapGmkPlacement*>(arg)->pos, sEmy21Def.animDef[0], sEmy21Def.palette,
+              SPIDER_TILE_BYTES, 0);
     w->obj.height = 24;
     w->update = SpiderStartBattle;
 }
@@ -671,7 +685,7 @@ static void JumpInit(void* work, const void* arg) {
     w->jumpHeight = p->spotLowerZ - p->spotUpperZ;
     w->gfx = nullptr;
     InitArt(&w->anim, &w->tiles, &w->palette, MAP_GMK_TILES_ADDR(MAP_GMK_JUMP_TILE_SLOT), JUMP_TILE_BYTES,
-            MAP_GMK_PALETTE_ADDR(MAP_GMK_JUMP_PALETTE_GROUP), true);
+            MAP_GMK_PALETTE_ADDR(MAP_GMK_JUMP_PALETTE_GROUP), MAP_GMK_FRAMES, MAP_GMK_ANIMS, true);
     JumpSetAnim(w, MAP_GMK_JUMP_STATE_WAIT_STEP, 0);
     ColliderInit(&w->collider, COLLIDER_TYPE_SOLID, 16, 0);
     ColliderSetPosition(&w->collider, o.x, o.y, o.z);

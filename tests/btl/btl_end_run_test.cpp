@@ -4,12 +4,15 @@
 // tutorial battle to its end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "btl_cart.h"
+#include "btl_end_cart.h"
 #include "btl_run.h"
 #include "test_cart.h"
 #include "card/card_name_display.h"
@@ -83,11 +86,77 @@ bool HasPremiumRoulette(const std::string& battle) {
 // pickups start where the enemy falls, next to the player who fights it, and
 // are picked up during the fight or after the last defeat; an orb that drifts
 // off may vanish, so one orb of the three is enough for the level-up.
+// Shots every 10 frames while the premium card lies on the floor and while
+// the roulette's winner shows its sparkle (with seed 6: frames 2361-2524 and
+// from 3264 on).
+constexpr int kPickupShotsFrom = 2300, kPickupShotsTo = 2600, kSparkleShotsFrom = 3260, kSparkleShotsTo = 3320;
+
+std::string EndShotFrames() {
+    std::string f;
+    for (int i = kPickupShotsFrom; i <= kPickupShotsTo; i += 10) f += std::to_string(i) + ",";
+    for (int i = kSparkleShotsFrom; i <= kSparkleShotsTo; i += 10) f += std::to_string(i) + ",";
+    f.pop_back();
+    return f;
+}
+
+// The frame of the first "trace: frame N <what>" line, -1 if none.
+int TraceFrame(const std::string& log, const std::string& what) {
+    const size_t at = log.find(" " + what);
+    if (at == std::string::npos) return -1;
+    const size_t line = log.rfind("trace: frame ", at);
+    return line == std::string::npos ? -1 : std::atoi(log.c_str() + line + 13);
+}
+
+uint8_t CartByte(const SyntheticCart& cart, uint32_t at) { return cart.bytes[at - 0x08000000u]; }
+
+uint32_t StatesColour(const SyntheticCart& cart, uint32_t index) {
+    const uint32_t at = AssetAddr(ASSET_BSTATES_PALETTE) + 2 * index;
+    return Shown(uint16_t(CartByte(cart, at) | CartByte(cart, at + 1) << 8));
+}
+
+// The premium card on the floor is its own art: its frames are 16 px squares
+// of the card's one colour. The roulette's winner shows the sparkle over its
+// middle: an 8 px square of the colour of one of the sparkle's first tiles.
+void ExpectPremiumArtShown(const SyntheticCart& cart, const std::string& dir, const std::string& battle) {
+    const int dropped = TraceFrame(battle, "premium card dropped"),
+              collected = TraceFrame(battle, "premium card collected");
+    const int won = TraceFrame(battle, "roulette turns premium");
+    const uint32_t card = StatesColour(cart, kPremireCardColour);
+    int shots = 0, shown = 0;
+    for (int f = kPickupShotsFrom; f <= kPickupShotsTo; f += 10) {
+        if (f <= dropped || f >= collected) continue;
+        const Shot s = ReadShot(dir, f);
+        ASSERT_EQ(s.w, 240) << "frame " << f;
+        shots++;
+        shown += !SolidSquareOf(s, WholeShot(s), card, 16).empty();
+    }
+    ASSERT_GE(shots, 4) << "the card lay from frame " << dropped << " to " << collected;
+    // It may pass behind the player or an enemy, or by the screen's edge.
+    EXPECT_GE(2 * shown, shots) << "the card's 16 px square in " << shown << " of " << shots << " shots";
+
+    const uint32_t sparkle = AssetAddr(ASSET_CARD_PREMIUM_TILES);
+    const std::vector<uint32_t> colours = {StatesColour(cart, CartByte(cart, sparkle) & 15),
+                                           StatesColour(cart, CartByte(cart, sparkle + 32) & 15)};
+    int sparkleShots = 0;
+    for (int f = kSparkleShotsFrom; f <= kSparkleShotsTo; f += 10) {
+        if (f < won + 20) continue;
+        const Shot s = ReadShot(dir, f);
+        ASSERT_EQ(s.w, 240) << "frame " << f;
+        sparkleShots++;
+        const PixelBox middle{116, 66, 124, 74};  // the winner rests at (120, 70)
+        const bool solid = PixelsOf(s, middle, {colours[0]}) == 64 || PixelsOf(s, middle, {colours[1]}) == 64;
+        EXPECT_TRUE(solid) << "frame " << f << ": the sparkle over the winner's middle";
+    }
+    EXPECT_GE(sparkleShots, 3) << "the winner turned at frame " << won;
+}
+
 TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves) {
     TempDir dir;
-    ASSERT_TRUE(MakeBattleCart().WriteFile(dir.File("baserom.gba")));
-    ChildResult r = RunGame(dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}, {"TAVRO_SEED", "6"}},
-                            WonBattleKeys(142, 142 + 5000), 142 + 5000);
+    const SyntheticCart cart = MakeBattleCart();
+    ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+    ChildResult r = RunGame(
+        dir, {{"TAVRO_BATTLE", "2"}, {"TAVRO_ROOM", "6"}, {"TAVRO_SEED", "6"}, {"TAVRO_SHOTS", EndShotFrames()}},
+        WonBattleKeys(142, 142 + 5000), 142 + 5000);
     ASSERT_EQ(r.signal, 0) << r.stderrText;
     ASSERT_EQ(r.exitStatus, 0) << r.stderrText;
     ExpectNoEndErrorLine(r.stderrText);
@@ -103,6 +172,7 @@ TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves)
     ExpectInOrder(battle, {"mode: mode_battle arg 2", "premium card dropped", "premium card collected",
                            "roulette opens with cards 20", "roulette stopped", "roulette turns premium deck card",
                            "level up row 2 level ", "mode: mode_chkbtl arg 0"});
+    ExpectPremiumArtShown(cart, dir.path, battle);
 }
 
 // A battle entered without a game starts the player with no hit points: the

@@ -22,6 +22,8 @@
 #include "map/map_floor.h"
 #include "map/map_gmk.h"
 #include "map/map_harness.h"
+#include "map_gmk_assets.h"
+#include "test_cart.h"
 
 namespace {
 
@@ -91,6 +93,37 @@ TEST_F(FieldRun, TheRoomsGimmicksAreItsSeedsAndShow) {
     for (const Shot* s : {&a, &b})
         for (uint32_t p : s->px) shown += colours.count(p & 0xFFFFFF);
     EXPECT_GE(shown, 2 * 32 * 32) << "at least a gimmick's worth in each picture";
+}
+
+// On the whole test cartridge the game reads the gimmick kinds' rows, each
+// with its own frame and animation tables. With the built-in rows' shared
+// animation table cleared, a room of such kinds still shows them.
+TEST_F(FieldRun, TheCartridgesGimmickKindsAnimateFromTheirOwnTables) {
+    SyntheticCart cart = MakeTestCart();
+    for (uint32_t a = 0; a < MAP_GMK_ANIM_COUNT; a++) cart.Put32(MAP_GMK_ANIMS + 4 * a, 0);
+    ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
+    // World row 5's first floor furnishes its entry room with three of them.
+    ChildResult r = Run("240x160", "10:room:10501,20:fieldfreeze", "", "60,90", 100);
+    ExpectCleanExit(r);
+    const std::string& log = r.stderrText;
+    ASSERT_NE(log.find("data: gimmick kinds at "), std::string::npos) << log;
+
+    std::set<uint32_t> colours;
+    std::istringstream lines(GimmickTrace(log));
+    for (std::string line; std::getline(lines, line);) {
+        int index = 0;
+        if (sscanf(line.c_str(), "gimmick %*u: kind %d", &index) != 1) continue;
+        const uint32_t at = gMapGmkDefs[index].palette + 2 * 3 - 0x08000000u;
+        colours.insert(Expand(uint16_t(cart.bytes[at] | cart.bytes[at + 1] << 8)));
+    }
+    ASSERT_FALSE(colours.empty()) << "no kind placed\n" << log;
+    for (int f : {60, 90}) {
+        const Shot s = ReadShot(dir.path, f);
+        ASSERT_EQ(s.w, 240);
+        long shown = 0;
+        for (uint32_t p : s.px) shown += colours.count(p & 0xFFFFFF);
+        EXPECT_GE(shown, 32 * 32) << "frame " << f << ": at least a gimmick's worth";
+    }
 }
 
 }  // namespace

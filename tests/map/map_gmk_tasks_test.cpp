@@ -4,6 +4,7 @@
 // pass that leaves them alone while the save menu is open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "gmk_cart.h"
 #include "key.h"
 #include "map/map_gmk.h"
+#include "emy_defs.h"
+#include "map_enm_data.h"
 #include "map_gmk_assets.h"
 #include "map/map_gmk_tasks.h"
 #include "map/map_menu.h"
@@ -29,6 +32,8 @@
 
 namespace {
 
+void PutKindOwnTables(SyntheticCart& cart);
+
 // A decoration's prize: the first roll gives orbs, the second two small HP orbs.
 const std::vector<u16> kOrbPrize = {2000, 0};
 
@@ -38,6 +43,7 @@ struct GmkTaskTest : EnemyTest {
         PutFieldCart(cart);
         PutGeneratorFloor(cart, kMapTestLinks);
         PutFieldSprites(cart);
+        PutKindOwnTables(cart);
         cart.LoadIntoRom();
     }
     void SetUp() override {
@@ -423,6 +429,129 @@ TEST_F(GmkTaskTest, TheTutorialDoorOpensOnAMapCardAndEntersTheWorld) {
 
 // Every frame of a kind's frame table on the test cartridge fits the tiles
 // the kind's slot holds: a larger one would spill into the next slot.
+// A kind row of the cartridge's own: its frame table (eight 16 px frames,
+// none of them the placeholder frames) and its animation table (animation a
+// shows its frames 2a and 2a + 1), in the gimmicks' free rows.
+constexpr u32 kOwnFrames = MAP_GMK_ART_BASE + 0x5800, kOwnAnims = MAP_GMK_ART_BASE + 0x5900;
+
+void PutKindOwnTables(SyntheticCart& cart) {
+    uint32_t frame = MAP_GMK_ART_BASE + 0x5A00, header = MAP_GMK_ART_BASE + 0x5B00;
+    for (uint32_t f = 0; f < MAP_GMK_FRAME_COUNT; f++, frame += 8) {
+        cart.Put32(kOwnFrames + 4 * f, frame);
+        cart.PutSpriteFrame(frame, {{-8, -16, 0, 1, 0}});
+    }
+    for (uint32_t a = 0; a < MAP_GMK_ANIM_COUNT; a++, header += 16) {
+        cart.Put32(kOwnAnims + 4 * a, header);
+        cart.Put16(header, 8);
+        cart.Put16(header + 2, 16);
+        cart.Put16(header + 4, 2);
+        for (uint16_t i = 0; i < 2; i++) {
+            cart.Put16(header + 6 + 4 * i, uint16_t(2 * a + i));
+            cart.Put16(header + 8 + 4 * i, 2);
+        }
+    }
+}
+
+// The decorations, the chest and the barrel show the frames of their kind
+// row's own tables, at rest, struck and afterwards.
+TEST_F(GmkTaskTest, GimmicksAnimateFromTheirKindsOwnTables) {
+    struct Case {
+        const char* name;
+        const MapGmkDef* def;
+        u16 flags;
+    };
+    const Case cases[] = {
+        {"Task_MapGmk00", &gMapGmkDefs[0], 0},
+        {"GP00 (shared tiles)", &gMapGmkDefs[4], 0},
+        {"GP02", &gMapGmkDefs[6], 0},
+        {"GP04", &gMapGmkDefs[24], 0},
+        {"GP08 with its overlay", &gMapGmkDefs[22], 0},
+        {"chest", &gMapGmk01Def, 0},
+        {"chest opened", &gMapGmk01Def, GMK_FLAG_USED},
+        {"barrel", &gMapGmkBarrelDef, 0},
+    };
+    std::vector<const u16*> own;
+    for (u32 f = 0; f < MAP_GMK_FRAME_COUNT; f++)
+        own.push_back(GBA_PTR(const u16, *GBA_PTR(const u32, kOwnFrames + 4 * f)));
+    auto isOwn = [&](const u16* gfx) { return std::find(own.begin(), own.end(), gfx) != own.end(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        roomState.flags = 0;
+        static MapGmkDef def;  // placements keep 32-bit pointers: not on the stack
+        def = *c.def;
+        def.gfxTable = kOwnFrames;
+        def.anims = kOwnAnims;
+        MapGmkPlacement* p = Place(&def, c.flags);
+        MapGmkWork* w = Create(p);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(w->gfx.get(), nullptr) << "nothing to draw";
+        EXPECT_TRUE(isOwn(w->gfx)) << "at rest";
+        RandomScript script({9999, 0, 0, 0});  // a barrel breaks without its enemy
+        Strike(w->obj);
+        Stand(w->collider, true);
+        for (int i = 0; i < 30; i++) {
+            Run(1);
+            Stand(w->collider, false);
+            if (w->gfx) {
+                EXPECT_TRUE(isOwn(w->gfx)) << "frame " << i;
+            }
+            if (w->gfx2) {
+                EXPECT_TRUE(isOwn(w->gfx2)) << "overlay, frame " << i;
+            }
+        }
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks3);
+        TaskPoolDestroy(&fieldState.tasks5);
+        TaskPoolInit(&fieldState.tasks, 50);
+        TaskPoolInit(&fieldState.tasks3, 25);
+        TaskPoolInit(&fieldState.tasks5, 1);
+    }
+}
+
+// The enemy of a trapped chest wears the field sprite set of world 2's flyer
+// there and the small flyer's elsewhere; the barrel's enemy its own kind's.
+TEST_F(GmkTaskTest, TheChestsAndTheBarrelsEnemiesWearTheirSpriteSets) {
+    struct Case {
+        const char* name;
+        const MapGmkDef* def;
+        u8 world;
+        const AnimDef* set;
+        u32 palette, tileBytes;
+    };
+    const Case cases[] = {
+        {"chest, world 2", &gMapGmk01Def, 2, &sMapEnm04AnimDefs[0][0], MAP_ENM04_PALETTE, 1088},
+        {"chest, world 5", &gMapGmk01Def, 5, &sMapEnm01AnimDefs[0][0], MAP_ENM01_PALETTE, 544},
+        {"barrel", &gMapGmkBarrelDef, 1, &sEmy21Def.animDef[0], sEmy21Def.palette, 1824},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(MapGmkBeginPlacements());
+        gMapFloorState.world = c.world;
+        roomState.flags = 0;
+        const bool chest = c.def == &gMapGmk01Def;
+        MapGmkWork* w = Create(Place(c.def, chest ? GMK_FLAG_HAS_ENEMY : 0));
+        RandomScript script({0, 0, 0});  // the barrel's enemy comes out
+        Strike(w->obj);
+        Run(2);
+        MapGmkEnmWork* e = nullptr;
+        for (Task* t = static_cast<Task*>(ListPoolFirst(&fieldState.tasks.head)); t;
+             t = static_cast<Task*>(ListPoolNext(&t->node)))
+            if (std::string(t->desc->name) == (chest ? "Task_MapGmkEnm" : "Task_MapGmkSpider"))
+                e = static_cast<MapGmkEnmWork*>(t->work.get());
+        ASSERT_NE(e, nullptr) << "no enemy";
+        EXPECT_EQ(e->anim.anims.get(), c.set->anims);
+        EXPECT_EQ(e->anim.gfxTable.get(), c.set->gfxTable);
+        ASSERT_NE(e->tiles.get(), nullptr);
+        EXPECT_EQ(static_cast<const void*>(e->tiles->src.get()), c.set->tiles);
+        EXPECT_EQ(e->tiles->count * 32u, c.tileBytes);
+        ASSERT_NE(e->palette.get(), nullptr);
+        EXPECT_EQ(static_cast<const void*>(e->palette->src.get()), GBA_PTR(const void, c.palette));
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolInit(&fieldState.tasks, 50);
+    }
+}
+
 TEST_F(GmkTaskTest, EveryKindsFramesFitItsTiles) {
     std::vector<const MapGmkDef*> defs = {&gMapGmk01Def, &gMapGmkBarrelDef, &gMapGmk04Def, &gMapGmk05Def,
                                           &gMapGmk06Def};

@@ -249,3 +249,14 @@ long PictureChanges(const Shot& a, const Shot& b, PixelBox game) {
         for (int x = box.x0; x < box.x1; x++) n += a.at(x, y) != b.at(x, y);
     return n;
 }
+
+PixelBox SolidSquareOf(const Shot& s, PixelBox b, uint32_t colour, int side) {
+    b = Clip(s, b);
+    for (int y = b.y0; y + side <= b.y1; y++)
+        for (int x = b.x0; x + side <= b.x1; x++) {
+            if ((s.at(x, y) & 0xFFFFFF) != colour) continue;
+            if (PixelsOf(s, {x, y, x + side, y + side}, {colour}) == long(side) * side)
+                return {x, y, x + side, y + side};
+        }
+    return {};
+}

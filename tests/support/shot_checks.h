@@ -155,3 +155,7 @@ PixelBox PictureBox(const Shot& s, PixelBox game);
 // Pixels within the picture's box `game` that differ between two shots: a
 // sprite that moves on to another frame while the scene stands still.
 long PictureChanges(const Shot& a, const Shot& b, PixelBox game);
+
+// The first square of `side` pixels within `b` whose every pixel is `colour`
+// (a sprite drawn from tiles of one colour); empty when there is none.
+PixelBox SolidSquareOf(const Shot& s, PixelBox b, uint32_t colour, int side);

@@ -69,6 +69,14 @@ void PutChosenCursorPalette(SyntheticCart& cart, uint32_t at) {
 }  // namespace
 
 void PutBattleEndArt(SyntheticCart& cart) {
+    // The orbs: ten frames over their tiles, frame 0 the ground shadow.
+    PutTiles(cart, AssetAddr(ASSET_BTL_PRIZE_TILES), 832);
+    PutFramesAt(cart, AssetAddr(ASSET_BTL_PRIZE_FRAMES) + 0x100, AssetAddr(ASSET_BTL_PRIZE_FRAMES), 10);
+    // The premium card's tiles: one colour throughout, so its frames show as
+    // whole squares of it.
+    ExpectFree(cart, AssetAddr(ASSET_BTL_PREMIRE_TILES), 832);
+    for (uint32_t i = 0; i < 832; i++) cart.Put8(AssetAddr(ASSET_BTL_PREMIRE_TILES) + i, 0x11 * kPremireCardColour);
+
     // The premium pickup spins through animation 10. Both sets are built in
     // the rows after its animation table.
     const uint32_t premireAnims = AssetAddr(ASSET_BTL_PREMIRE_ANIMS);
