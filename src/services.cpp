@@ -19,6 +19,7 @@ const CardServices gCardServices = {
     .createStockHelp = CreateStockMesDispTask,
     .recvLinkSettings = SioBtlOptionRecvSettings,
     .fieldPrizeCardInterrupted = IsFieldPrizeCardInterrupted,
+    .createFieldPrizeName = CreateFieldPrizeCardName,
     .worldPrizesCollected = AreWorldPrizesCollected,
     .worldToScreen = WorldToScreen,
     .setGimmickFlag = SetGimmickFlag,

@@ -498,7 +498,9 @@ u8 UpdatePrizeFlight(void* work, Task* task) {
                           SCREEN_CENTER_Y << 8)) {
         if (!w->boss) w->steps = 0;
         w->rotation = 0;
-        if (w->boss) {
+        if (w->onField) {
+            gCardServices.createFieldPrizeName(&w->tasks, u16(w->cardId));
+        } else if (w->boss) {
             const CardDef* def = GetCardDef(u16(w->cardId));
             CreateCardNameDisplay(&w->tasks, def ? PrizeRom(def->name) : nullptr);
         } else {

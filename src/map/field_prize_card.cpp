@@ -6,10 +6,12 @@
 #include "btl/btl_collider.h"
 #include "btl/pickup_card.h"
 #include "card/card_collection.h"
+#include "card/card_def.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
+#include "map/fld_spark.h"
 #include "map/map_floor.h"
 #include "map/map_room_state.h"
 #include "port/bot.h"
@@ -46,6 +48,12 @@ static void FieldPrizeCard_0(void* work, const void* arg) {
     w->worldPrize = a->worldPrize ? 1 : 0;
     if (w->worldPrize) ColliderSetDisabled(&w->collider, 0);
     if (gMapRoomState) gMapRoomState->flags |= ROOM_FLAG_PRIZE_CARD_ACTIVE;
+}
+
+Task* CreateFieldPrizeCardName(TaskPool* pool, u16 cardId) {
+    const CardDef* def = GetCardDef(cardId);
+    const u8* name = def && IsRomAddress(def->name, 1) ? GBA_PTR(const u8, def->name) : nullptr;
+    return TaskCreate(pool, &gTaskDescMapMsg, name);
 }
 
 static void PlaceOnField(PrizeCardWork* w) {

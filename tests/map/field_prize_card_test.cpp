@@ -9,7 +9,9 @@
 #include "card/card_collection.h"
 #include "fld_fixture.h"
 #include "gamestate_fixture.h"
+#include "engine_regs.h"
 #include "map/field_prize_card.h"
+#include "map/fld_spark.h"
 #include "player_progression.h"
 #include "port/bot.h"
 #include "random.h"
@@ -142,6 +144,29 @@ TEST_F(FieldPrizeCard, IsPickedUpAfter20FramesAndGivesItsCard) {
         ColliderSetDisabled(&player, 1);
         TaskDestroy(&pool, t);
     }
+}
+
+// At the screen's centre its name shows in the field's own banner (BG0 and a
+// text line), which lives in the card's pool and goes with the card.
+TEST_F(FieldPrizeCard, ShowsItsNameInTheFieldsBanner) {
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    w->speed = 0;
+    ColliderSetPosition(&player, kX, kY, 0);
+    ColliderSetDisabled(&player, 0);
+    for (int f = 0; f < 30 && !w->collected; f++) Frame();
+    ASSERT_TRUE(w->collected);
+    for (int f = 0; f < 200 && w->holdTimer == 0; f++) Frame();
+    ASSERT_GT(w->holdTimer, 0);
+    const Task* banner = static_cast<const Task*>(ListPoolFirst(&w->tasks.head));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->desc.get(), &gTaskDescMapMsg);
+    const auto* m = static_cast<const MapMsgWork*>(banner->work.get());
+    EXPECT_EQ(m->textX, (240 - GetTextSlotsWidth(m->textSlots, m->textSlotCount)) / 2);
+    EXPECT_TRUE(gDispCnt & DISPCNT_BG0_ON) << "the banner's picture";
+    ColliderSetDisabled(&player, 1);
+    TaskDestroy(&pool, t);
+    EXPECT_FALSE(gDispCnt & DISPCNT_BG0_ON) << "gone with the card";
 }
 
 TEST_F(FieldPrizeCard, TheRandomFormGivesAMapCardOfTheWorld) {
