@@ -20,6 +20,7 @@ const CardServices gCardServices = {
     .recvLinkSettings = SioBtlOptionRecvSettings,
     .fieldPrizeCardInterrupted = IsFieldPrizeCardInterrupted,
     .createFieldPrizeName = CreateFieldPrizeCardName,
+    .fieldPlayerScreen = GetFieldPrizeCardTarget,
     .worldPrizesCollected = AreWorldPrizesCollected,
     .worldToScreen = WorldToScreen,
     .setGimmickFlag = SetGimmickFlag,

@@ -56,6 +56,15 @@ Task* CreateFieldPrizeCardName(TaskPool* pool, u16 cardId) {
     return TaskCreate(pool, &gTaskDescMapMsg, name);
 }
 
+void GetFieldPrizeCardTarget(s32* x, s32* y) {
+    *x = SCREEN_CENTER_X << 8;
+    *y = SCREEN_CENTER_Y << 8;
+    if (!gFieldState) return;
+    const FldPos& p = gFieldState->actor.fieldPosition;
+    *x = p.x - gFieldState->x;
+    *y = p.y + p.z - gFieldState->y;
+}
+
 static void PlaceOnField(PrizeCardWork* w) {
     ColliderSetPosition(&w->collider, w->posX, w->posY, w->posZ);
     const s32 vx = gFieldState ? gFieldState->x >> 8 : 0, vy = gFieldState ? gFieldState->y >> 8 : 0;

@@ -169,6 +169,40 @@ TEST_F(FieldPrizeCard, ShowsItsNameInTheFieldsBanner) {
     EXPECT_FALSE(gDispCnt & DISPCNT_BG0_ON) << "gone with the card";
 }
 
+// After its show it shrinks an eighth of the way a frame towards the
+// player's point on the screen (x, y + z from the camera) and ends once
+// narrowed to 10 or less.
+TEST_F(FieldPrizeCard, ShrinksIntoThePlayer) {
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    w->speed = 0;
+    ColliderSetPosition(&player, kX, kY, 0);
+    ColliderSetDisabled(&player, 0);
+    for (int f = 0; f < 30 && !w->collected; f++) Frame();
+    ASSERT_TRUE(w->collected);
+    ColliderSetDisabled(&player, 1);
+    for (int f = 0; f < 300 && w->holdTimer < w->showFrames; f++) Frame();  // to the end of its show
+    fieldState.x = 16 << 8;
+    fieldState.y = 8 << 8;
+    fieldState.actor.fieldPosition = {200 << 8, 150 << 8, -(20 << 8), 0};
+    const s32 tx = (200 - 16) << 8, ty = (150 - 20 - 8) << 8;
+    int frames = 0;
+    while (IsTaskActive(t) && frames < 100) {
+        const s32 x = w->posX, y = w->posY;
+        const s16 scale = w->scaleX;
+        Frame();
+        frames++;
+        if (!IsTaskActive(t)) {
+            EXPECT_LE(scale - 10, 10) << "ends once 10 or less";
+            break;
+        }
+        EXPECT_EQ(w->posX, x + ((tx - x) >> 3));
+        EXPECT_EQ(w->posY, y + ((ty - y) >> 3));
+        EXPECT_GT(w->scaleX, 10);
+    }
+    EXPECT_FALSE(IsTaskActive(t));
+}
+
 TEST_F(FieldPrizeCard, TheRandomFormGivesAMapCardOfTheWorld) {
     gGameState.world = 1;
     SeedRandom(7);
