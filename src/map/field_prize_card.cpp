@@ -27,6 +27,7 @@ bool IsFieldPrizeCardInterrupted() { return gFieldState && gMapRoomState && IsMa
 #define FIELD_PRIZE_LANDING (8 << 8)
 #define FIELD_PRIZE_BOUNCE_MIN 512
 #define FIELD_PRIZE_OBTAINABLE_MAX 449
+#define FIELD_PRIZE_SHOW_FRAMES 30  // every card, a world prize's boss card too
 
 static void FieldPrizeCard_0(void* work, const void* arg) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
@@ -37,6 +38,7 @@ static void FieldPrizeCard_0(void* work, const void* arg) {
     ColliderSetRadius(&w->collider, FIELD_PRIZE_RADIUS);
     ColliderSetHeight(&w->collider, FIELD_PRIZE_HEIGHT);
     LoadBattleCardPrize(w, a);
+    w->showFrames = FIELD_PRIZE_SHOW_FRAMES;
     FldPos p = {w->posX, w->posY, w->posZ, 0};
     FldPosInitGround(&p);
     w->groundZ = p.ground;

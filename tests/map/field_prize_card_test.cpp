@@ -203,6 +203,31 @@ TEST_F(FieldPrizeCard, ShrinksIntoThePlayer) {
     EXPECT_FALSE(IsTaskActive(t));
 }
 
+// Every card stands at the centre for 30 frames before it shrinks, a boss
+// card given as a world prize too.
+TEST_F(FieldPrizeCard, EveryCardShowsForThirtyFrames) {
+    for (u16 id : {u16(12), u16(500)}) {
+        SCOPED_TRACE(id);
+        Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, id);
+        PrizeCardWork* w = Work(t);
+        w->speed = 0;
+        ColliderSetPosition(&player, kX, kY, 0);
+        ColliderSetDisabled(&player, 0);
+        for (int f = 0; f < 30 && !w->collected; f++) Frame();
+        ASSERT_TRUE(w->collected);
+        ColliderSetDisabled(&player, 1);
+        for (int f = 0; f < 300 && !ListPoolFirst(&w->tasks.head); f++) Frame();  // its name comes up
+        int shown = 0;
+        for (s16 last = w->scaleX; shown < 300; shown++) {
+            Frame();
+            if (w->scaleX == last - 10) break;  // shrinking
+            last = w->scaleX;
+        }
+        EXPECT_EQ(shown, 30);
+        TaskDestroy(&pool, t);
+    }
+}
+
 TEST_F(FieldPrizeCard, TheRandomFormGivesAMapCardOfTheWorld) {
     gGameState.world = 1;
     SeedRandom(7);
