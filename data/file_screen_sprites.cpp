@@ -1,14 +1,27 @@
 // The characters shown on the file screens: the protagonist, the two
-// companions and the second protagonist (tiles, tile bytes, palette, frame).
+// companions and the second protagonist, each its field sprite (the standing
+// family seen from the front, or the hall character's idle animation), its
+// palette and the tile bytes the screens give it. The two players' rows are
+// the field's own (the cartridge's table when it has one).
 //
-// PLACEHOLDER DATA: these are field sprites whose cartridge addresses come
-// with the field's character set; until then they draw nothing. The sizes
-// are the known ones.
+// Which companion stands on which side is not known: the duck mage takes the
+// mirrored place (placeholder).
 #include "title/file_screens.h"
 
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
+#include "map_hall_art.h"
+
+static const FldAnimRef kQuillanIdle = {MAP_HALL_ART_FRAMES(MAP_HALL_ART_QUILLAN),
+                                        MAP_HALL_ART_ANIMS(MAP_HALL_ART_QUILLAN),
+                                        MAP_HALL_ART_TILES(MAP_HALL_ART_QUILLAN), 0};
+static const FldAnimRef kTumbrelIdle = {MAP_HALL_ART_FRAMES(MAP_HALL_ART_TUMBREL),
+                                        MAP_HALL_ART_ANIMS(MAP_HALL_ART_TUMBREL),
+                                        MAP_HALL_ART_TILES(MAP_HALL_ART_TUMBREL), 0};
+
 const FileScreenSprite gFileScreenCharacters[4] = {
-    {0, 832, 0, 0},
-    {0, 640, 0, 0},
-    {0, 1024, 0, 0},
-    {0, 1024, 0, 0},
+    {&gFldKeldanDef, nullptr, FLD_KELDAN_PALETTE, 832},
+    {nullptr, &kQuillanIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_QUILLAN), 640},
+    {nullptr, &kTumbrelIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_TUMBREL), 1024},
+    {&gFldDorranDef, nullptr, FLD_DORRAN_PALETTE, 1024},
 };

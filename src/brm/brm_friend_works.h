@@ -40,7 +40,8 @@ struct BrmBounderWork {
     s16 hopTimer;
     u16 stepTimer;
     u16 step;
-    s32 mode;  // BrmBounderMode
+    s32 mode;                  // BrmBounderMode
+    BrmShadowInfo shadowInfo;  // his platform shadow's key and floor
     u8 onCollider;
     u8 isBounder;
 };

@@ -179,7 +179,8 @@ static void InitBounder(BrmBounderWork* w, u8 isBounder) {
     TaskPoolInit(&w->tasks, 1);
     SetBrmBounderAnimation(w, 0);
     StartBrmBounderHop(w);
-    CreateBrmShadowscaleTask(&w->tasks, &w->pos, SHADOW_PLAIN_SCALE);
+    BrmShadowArgs shadow = {&w->pos, &w->shadowInfo, 256};
+    TaskCreate(&w->tasks, &gTaskDescBrmShadowdodai, &shadow);
 }
 
 static void task_brm_bounder_0(void* work, const void*) { InitBounder(static_cast<BrmBounderWork*>(work), 1); }
@@ -218,12 +219,19 @@ static void task_brm_bounderkip_2(void* work) {
     }
     ColliderSetPosition(&w->collider, w->pos.x, w->pos.y, w->pos.z);
     w->onCollider = (w->collider.standFlags & COLLIDER_STAND_OVER_PLATFORM) != 0;
+    // On a stump his shadow lies on its top while he is over it; elsewhere
+    // on the ground unless he stands above it.
     u16 key;
+    const Collider& c = w->collider;
     if (w->onCollider) {
-        key = BRM_KEY(w->collider.platformY >> 8, 4106);
+        key = BRM_KEY(c.platformY >> 8, 4106);
         if (w->pos.y < gBrmActor.pos.y) key = u16(key + 4);
+        w->shadowInfo.priority = c.radius < c.penetration ? u16(key | 1) : 0;
+        w->shadowInfo.z = c.platformZ;
     } else {
         key = BRM_KEY(w->pos.y >> 8, 4100);
+        w->shadowInfo.priority = w->pos.ground != 0 ? 0 : 0xFFF0;
+        w->shadowInfo.z = 0;
     }
     TaskPoolUpdate(&w->tasks);
     DrawBrmFriend(&w->sprite, w->pos.x, w->pos.y + w->pos.z, u16(0x800 | w->flipped), key, &w->tasks);

@@ -452,14 +452,18 @@ static bool FieldCardInterrupted(const PrizeCardWork* w) {
 static u8 UpdatePrizeShrink(void* work, Task*) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
     if (FieldCardInterrupted(w)) return 0;
-    if (w->scaleX < 21) return 0;
+    if (!w->onField && w->scaleX < 21) return 0;
     w->rotation = u8(w->rotation + 32);
     s32 px, py;
-    PlayerScreen(&px, &py);
+    if (w->onField)
+        gCardServices.fieldPlayerScreen(&px, &py);
+    else
+        PlayerScreen(&px, &py);
     w->posX += (px - w->posX) >> 3;
     w->posY += (py - w->posY) >> 3;
     w->scaleX = s16(w->scaleX - 10);
     w->scaleY = s16(w->scaleY - 10);
+    if (w->onField && w->scaleX <= 10) return 0;  // the field's card ends once it is this narrow
     TaskPoolUpdate(&w->tasks);
     return 1;
 }
@@ -498,7 +502,9 @@ u8 UpdatePrizeFlight(void* work, Task* task) {
                           SCREEN_CENTER_Y << 8)) {
         if (!w->boss) w->steps = 0;
         w->rotation = 0;
-        if (w->boss) {
+        if (w->onField) {
+            gCardServices.createFieldPrizeName(&w->tasks, u16(w->cardId));
+        } else if (w->boss) {
             const CardDef* def = GetCardDef(u16(w->cardId));
             CreateCardNameDisplay(&w->tasks, def ? PrizeRom(def->name) : nullptr);
         } else {

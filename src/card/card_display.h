@@ -59,6 +59,10 @@ u8 KeldanCardUpdate(void* work, Task* task);
 u8 KeldanCardUpdateLoaded(void* work, Task* task);
 void card_2(void* work);
 void card_not_have_2(void* work);
+// A shown card (frame, face, digit, premium overlay) and a stocked one, at (x, y);
+// both sides draw their cards with these.
+void DrawRingCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y);
+void DrawStockedCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y);
 void KeldanCardDestroy(void* work);
 void card_reload_0(void* work, const void* arg);
 u8 card_reload_1(void* work, Task* task);

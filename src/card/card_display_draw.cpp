@@ -108,7 +108,7 @@ static void DrawDigit(s16 x, s16 y, const u16* frame, ObjTiles* tiles, ObjPalett
     gPortHudDigit = 0;
 }
 
-static void DrawRingCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y) {
+void DrawRingCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y) {
     const CardDef* def = d->cardDef;
     if (!def) return;
     const u8 cat = def->category & 3;
@@ -130,7 +130,7 @@ static void DrawRingCard(const CardDisplayWork* d, const CardBattleState* s, s16
     if (d->premium) DrawSprite(x, y, s->gfx, s->premiumTiles, s->palette2, affine, CARD_DRAW_FLAGS, u16(p - 3));
 }
 
-static void DrawStockedCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y) {
+void DrawStockedCard(const CardDisplayWork* d, const CardBattleState* s, s16 x, s16 y) {
     const CardDef* def = d->cardDef;
     if (!def) return;
     ObjAffine* affine = AllocObjAffine(0, d->scaleX, d->scaleY, 0);

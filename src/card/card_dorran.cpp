@@ -570,19 +570,8 @@ void Reload_Card_3(void* w) {
 
 // ---- Drawing --------------------------------------------------------------------------
 
-static const u16* RomFrame(u32 addr) {
-    return addr >= ROM_START && addr < ROM_END ? GBA_PTR(const u16, addr) : nullptr;
-}
-
-static void DrawDigit(const CardDisplayWork* d, s16 x, s16 y, ObjAffine* affine, u16 priority) {
-    const CardBattleState* s = gCardBattleState;
-    const u16* digit = DeckAssetFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, d->value % 10);
-    if (!digit) return;
-    ObjTiles* tiles = d->valueModified ? s->tiles7.get() : d->premium ? s->tiles6.get() : s->tiles5.get();
-    ObjPalette* palette = d->valueModified || d->premium ? s->palette2.get() : s->palette.get();
-    DrawSprite(x, y, digit, tiles, palette, affine, 0x410, priority);
-}
-
+// The shown card and a stocked one with the player's sprites, digits and
+// priorities; the bob is always on.
 void DorranCardDraw(void* w) {
     CardDisplayWork* d = Card(w);
     const CardBattleState* s = gCardBattleState;
@@ -590,38 +579,24 @@ void DorranCardDraw(void* w) {
     if ((d->flags & kShown) != kShown || d->scaleX == 0 || !s || !d->cardDef) return;
     bool stocked = d->flags & CARD_DISP_FLAG_STOCKED;
     if (OwnEffect() == (stocked ? UC_EFFECT_HIDE_STOCK : UC_EFFECT_HIDE_SHOWN)) return;
-    const CardDef* def = d->cardDef;
     s16 x = s16(d->x >> 8);
     s16 y = s16((d->y >> 8) + (gSineTable[d->bobAngle] >> 8));
     PortHudBegin(-1, 1);
-    if (stocked) {
-        ObjAffine* affine = AllocObjAffine(0, d->scaleX, d->scaleY, 0);
-        if (const u16* face = RomFrame(def->gfx2))
-            DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
-        if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, s16(x - 3), s16(y - 4), nullptr, u16(d->priority - 10));
-    } else {
-        ObjAffine* affine = AllocObjAffine(d->angle, d->scaleX, d->scaleY,
-                                           (d->flags & CARD_DISP_FLAG_DOUBLE_SIZE) ? 1 : 0);
-        const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
-        if (backs)
-            if (const u16* frame = RomFrame(backs[def->category & 3].gfx))
-                DrawSprite(x, y, frame, s->tiles[def->category & 3], s->palette, affine, 0x410, u16(d->priority - 1));
-        if (const u16* face = RomFrame(def->gfx))
-            DrawSprite(x, y, face, d->tiles, d->palette, affine, 0x410, d->priority);
-        if (def->category != CARD_CATEGORY_ENEMY) DrawDigit(d, x, y, affine, u16(d->priority - 2));
-    }
+    if (stocked)
+        DrawStockedCard(d, s, x, y);
+    else
+        DrawRingCard(d, s, x, y);
     PortHudEnd();
 }
 
 void NO_Card_2(void* w) {
     CardDisplayWork* d = Card(w);
+    const CardBattleState* s = gCardBattleState;
     constexpr u32 kShown = CARD_DISP_FLAG_OPEN | CARD_DISP_FLAG_GFX_LOADED;
-    if ((d->flags & kShown) != kShown || d->scaleX == 0 || OwnEffect() == UC_EFFECT_HIDE_SHOWN) return;
-    const auto* backs = static_cast<const CardBackRecord*>(DeckAsset(ASSET_CARD_BACKS));
-    const u16* frame = backs ? RomFrame(backs[0].gfx2) : nullptr;
-    if (!frame) return;
+    if (!s || (d->flags & kShown) != kShown || d->scaleX == 0 || OwnEffect() == UC_EFFECT_HIDE_SHOWN) return;
     PortHudBegin(-1, 1);
-    DrawSprite(s16(d->x >> 8), s16(d->y >> 8), frame, d->tiles2, nullptr, nullptr, 0x410, u16(d->priority - 1));
+    DrawSprite(s16(d->x >> 8), s16(d->y >> 8), GetCardBackArt(0).gfx2, d->tiles2, s->palette, nullptr, 0x410,
+               u16(d->priority - 1));
     PortHudEnd();
 }
 

@@ -15,6 +15,10 @@ struct CardServices {
     // map/map_prize.cpp): whether the field ends a card on it now, and whether
     // every world prize of the floor is collected.
     bool (*fieldPrizeCardInterrupted)();
+    // The field's name banner of a prize card on the field, in its pool.
+    Task* (*createFieldPrizeName)(TaskPool* pool, u16 cardId);
+    // The field player's point on the screen (pixels x 256), where a field prize card shrinks to.
+    void (*fieldPlayerScreen)(s32* x, s32* y);
     u8 (*worldPrizesCollected)();
     // The battle's space (btl/btl_space.cpp): a world point on the screen.
     void (*worldToScreen)(s16* outX, s16* outY, s32 x, s32 y, s32 z);

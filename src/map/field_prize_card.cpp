@@ -6,10 +6,12 @@
 #include "btl/btl_collider.h"
 #include "btl/pickup_card.h"
 #include "card/card_collection.h"
+#include "card/card_def.h"
 #include "engine_math.h"
 #include "game_state.h"
 #include "lib/m4a.h"
 #include "map/fld_scene.h"
+#include "map/fld_spark.h"
 #include "map/map_floor.h"
 #include "map/map_room_state.h"
 #include "port/bot.h"
@@ -25,6 +27,7 @@ bool IsFieldPrizeCardInterrupted() { return gFieldState && gMapRoomState && IsMa
 #define FIELD_PRIZE_LANDING (8 << 8)
 #define FIELD_PRIZE_BOUNCE_MIN 512
 #define FIELD_PRIZE_OBTAINABLE_MAX 449
+#define FIELD_PRIZE_SHOW_FRAMES 30  // every card, a world prize's boss card too
 
 static void FieldPrizeCard_0(void* work, const void* arg) {
     PrizeCardWork* w = static_cast<PrizeCardWork*>(work);
@@ -35,6 +38,7 @@ static void FieldPrizeCard_0(void* work, const void* arg) {
     ColliderSetRadius(&w->collider, FIELD_PRIZE_RADIUS);
     ColliderSetHeight(&w->collider, FIELD_PRIZE_HEIGHT);
     LoadBattleCardPrize(w, a);
+    w->showFrames = FIELD_PRIZE_SHOW_FRAMES;
     FldPos p = {w->posX, w->posY, w->posZ, 0};
     FldPosInitGround(&p);
     w->groundZ = p.ground;
@@ -46,6 +50,21 @@ static void FieldPrizeCard_0(void* work, const void* arg) {
     w->worldPrize = a->worldPrize ? 1 : 0;
     if (w->worldPrize) ColliderSetDisabled(&w->collider, 0);
     if (gMapRoomState) gMapRoomState->flags |= ROOM_FLAG_PRIZE_CARD_ACTIVE;
+}
+
+Task* CreateFieldPrizeCardName(TaskPool* pool, u16 cardId) {
+    const CardDef* def = GetCardDef(cardId);
+    const u8* name = def && IsRomAddress(def->name, 1) ? GBA_PTR(const u8, def->name) : nullptr;
+    return TaskCreate(pool, &gTaskDescMapMsg, name);
+}
+
+void GetFieldPrizeCardTarget(s32* x, s32* y) {
+    *x = SCREEN_CENTER_X << 8;
+    *y = SCREEN_CENTER_Y << 8;
+    if (!gFieldState) return;
+    const FldPos& p = gFieldState->actor.fieldPosition;
+    *x = p.x - gFieldState->x;
+    *y = p.y + p.z - gFieldState->y;
 }
 
 static void PlaceOnField(PrizeCardWork* w) {

@@ -14,5 +14,10 @@ Task* CreateFieldPrizeCardTask(TaskPool* pool, const PrizeCardTaskArgs* args);
 Task* SpawnFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z, u16 cardId);
 Task* SpawnRandomFieldPrizeCard(TaskPool* pool, s32 x, s32 y, s32 z);
 
+// The field's name banner with the card's name, in the card's own pool.
+Task* CreateFieldPrizeCardName(TaskPool* pool, u16 cardId);
+// Where a collected card shrinks to: the player's screen point (pixels x 256).
+void GetFieldPrizeCardTarget(s32* x, s32* y);
+
 // Whether the field's menus or a room change end a prize card on the field now.
 bool IsFieldPrizeCardInterrupted();

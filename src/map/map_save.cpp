@@ -122,6 +122,11 @@ u8 MapSaveSlideInX(MapSaveWork* w) {
     w->questionLength = LoadFileTextSlots(Text(gMapSaveQuestionTextByLanguage), w->question, 54);
     w->yesLength = LoadFileTextSlots(Text(CartridgeText(gYesChoiceTextByLanguage)), w->yes, 6);
     w->noLength = LoadFileTextSlots(Text(CartridgeText(gNoChoiceTextByLanguage)), w->no, 9);
+    // The companions' tiles come after the dialog's words: the field keeps its
+    // gimmicks' tiles while this menu is open, and the words go first.
+    if (!IsDorran())
+        for (u32 i = 0; i < 2; i++)
+            w->partyTiles[i] = LoadFileCharacterTiles(FileScreenCharacter(FILE_CHAR_COMPANION_1 + i));
     w->confirmCursor = MAP_CONFIRM_CURSOR_NO;
     w->cursorX = CURSOR_NO_X;
     w->dialogVisible = 1;
@@ -209,11 +214,8 @@ static void Task_MapSave_0(void* work, const void*) {
     if (IsRomAddress(pal, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, pal), 32);
     w->textPalette = LoadTextPalette(TEXT_PALETTE_WHITE);
     if (!IsDorran()) {
-        for (u32 i = 0; i < 2; i++) {
-            const FileScreenSprite& s = gFileScreenCharacters[FILE_CHAR_COMPANION_1 + i];
-            if (IsRomAddress(s.tiles, s.size)) w->partyTiles[i] = LoadObjTiles(GBA_PTR(const void, s.tiles), s.size);
-            if (IsRomAddress(s.palette, 32)) w->partyPalettes[i] = LoadObjPalette(GBA_PTR(const void, s.palette), 32);
-        }
+        for (u32 i = 0; i < 2; i++)
+            w->partyPalettes[i] = LoadFileCharacterPalette(FileScreenCharacter(FILE_CHAR_COMPANION_1 + i));
     }
     MapMenuSetCharaPalettesExcluded(1);
     SetPalettesExcluded(w, 1);
@@ -250,9 +252,8 @@ static void Task_MapSave_2(void* work) {
     if (gMapRoomState->flags & ROOM_FLAG_HIDE_PLAYER) MapMenuDrawPlayerCopy((w->playerX >> 8) - m, w->playerY >> 8);
     if (w->dialogVisible) {
         if (!IsDorran()) {
-            const FileScreenSprite* c = &gFileScreenCharacters[FILE_CHAR_COMPANION_1];
-            const u16* f1 = IsRomAddress(c[0].frame, 2, 2) ? GBA_PTR(const u16, c[0].frame) : nullptr;
-            const u16* f2 = IsRomAddress(c[1].frame, 2, 2) ? GBA_PTR(const u16, c[1].frame) : nullptr;
+            const u16* f1 = GetFileCharacterFrame(FILE_CHAR_COMPANION_1);
+            const u16* f2 = GetFileCharacterFrame(FILE_CHAR_COMPANION_2);
             if (f1) DrawSprite(s16(72 - m), 96, f1, w->partyTiles[0], w->partyPalettes[0], nullptr, 0x401, 81);
             if (f2) DrawSprite(s16(40 - m), 96, f2, w->partyTiles[1], w->partyPalettes[1], nullptr, 0x400, 81);
         }

@@ -91,7 +91,7 @@ const s32 gWlogoFlipScales[WLOGO_FLIP_SCALES] = {256,  235,  204,  153,  110,  2
 #define BSH_NAME_MAP 0x0968398Cu
 #define BSH_FINAL_MAP 0x0968418Cu
 #define GPM_SECOND_MAP 0x0967F18Cu
-#define GPM_PALETTES_UP 0x096C81ECu
+#define GPM_PALETTES_UP WLOGO_GPM_PALETTES_UP
 #define GPM_PALETTES_DOWN 0x096C83CCu
 #define GPM_EYE_DELAY 30
 #define GPM_STEP_FRAMES 8
@@ -189,7 +189,7 @@ static u8 StepFdkPalette(WlogoWork* w) {
 #define DHB_STILL_FRAME 0x09F7EA40u
 #define DHB_ANIMS 0x09F7EA28u
 #define DHB_ANIM_GFX 0x09F7E9C8u
-#define DHB_PALETTE_STEPS 0x096C83CCu
+#define DHB_PALETTE_STEPS WLOGO_DHB_PALETTES
 #define DHB_NAME_MAP 0x0968598Cu
 #define DHB_NAME_PALETTE 0x096C84CCu
 #define DHB_GLOW_FRAMES 15
@@ -263,9 +263,11 @@ static void LoadSpritePalette(WlogoExtWork* x, u32 palette) {
     for (WlogoSprite& sp : x->sprites) sp.palette = x->spritePalette;
 }
 
+// A palette step goes into the sprites' bank itself: the slot stays the
+// shared one its first palette took.
 static void StepSpritePalette(WlogoExtWork* x, u32 addr) {
     const void* src = GBA_PTR(const void, addr);
-    if (x->spritePalette && IsGameDataRange(src, 32)) UpdateAllocatedObjPalette(x->spritePalette, src);
+    if (x->spritePalette && IsGameDataRange(src, 32)) LoadObjPaletteBank(x->spritePalette->index, src);
 }
 
 static void SetBlend(WlogoWork* w, u8 b) {

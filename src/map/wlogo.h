@@ -139,6 +139,10 @@ extern const TaskDesc gTaskDescWlogoSkmMov, gTaskDescWlogoSkmObj;
 // 32 bytes apart from WLOGO_FDK_PALETTES).
 #define WLOGO_FDK_PALETTE_STEPS 8
 #define WLOGO_FDK_PALETTES 0x096C85ECu
+// Memory town's palette steps (32 bytes apart; its sprites and, going down,
+// the picture) and the whale world's steps up.
+#define WLOGO_DHB_PALETTES 0x096C83CCu
+#define WLOGO_GPM_PALETTES_UP 0x096C81ECu
 extern const u8 gWlogoFdkPaletteDurations[WLOGO_FDK_PALETTE_STEPS];
 extern const u8 gWlogoFdkPaletteIndices[WLOGO_FDK_PALETTE_STEPS];
 

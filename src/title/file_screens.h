@@ -18,13 +18,26 @@
 
 extern const LocalizedText gNewGameSlotMenuTextByLanguage;
 
-// A character sprite of the file screens (field sprites of the protagonist,
-// the two companions and the second protagonist), from the data layer.
+// A character sprite of the file screens: the field sprite of the
+// protagonist, a companion or the second protagonist (its family's frames,
+// animations, tiles and animation id), its palette and the tile bytes it gets.
+// A field player's standing row seen from the front is taken from the
+// field's rows of `player`; the others name their family in `field`.
+struct FldAnimRef;
+struct FldPlayerDef;
 struct FileScreenSprite {
-    u32 tiles, size, palette, frame;
+    const FldPlayerDef* player;
+    const FldAnimRef* field;
+    u32 palette, size;
 };
 enum FileScreenCharacter { FILE_CHAR_PROTAGONIST, FILE_CHAR_COMPANION_1, FILE_CHAR_COMPANION_2, FILE_CHAR_DORRAN };
 extern const FileScreenSprite gFileScreenCharacters[4];
+// A character's tiles (streamed from its field sprite's tiles as frames are
+// drawn) and palette, or null without them on the cartridge; the frame shown
+// is the first of its field animation.
+ObjTiles* LoadFileCharacterTiles(FileScreenCharacter c);
+ObjPalette* LoadFileCharacterPalette(FileScreenCharacter c);
+const u16* GetFileCharacterFrame(FileScreenCharacter c);
 
 // The six play-time digits: tens of hours (unbounded, so 100 hours or more
 // give a value above 9), hours, tens of minutes, minutes, tens of seconds,

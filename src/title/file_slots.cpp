@@ -3,7 +3,10 @@
 // the header bars.
 #include <cstring>
 
+#include "anim.h"
 #include "engine_math.h"
+#include "fld_player_anims.h"
+#include "map/fld_player.h"
 #include "heap.h"
 #include "main.h"
 #include "mode_table.h"
@@ -87,11 +90,38 @@ u8 LoadFileTextSlots(const u8* text, TextSlot* slots, u8 max) {
     return LoadLatinTextSlots(buffer, slots);
 }
 
+#define FILE_CHAR_FRONT_COLUMN 1
+
+static const FldAnimRef* FieldSprite(FileScreenCharacter c) {
+    const FileScreenSprite& s = gFileScreenCharacters[c];
+    return s.player ? &FldPlayerAnimRows(s.player)[FLD_ACTION_STAND][FILE_CHAR_FRONT_COLUMN] : s.field;
+}
+
+ObjTiles* LoadFileCharacterTiles(FileScreenCharacter c) {
+    const FldAnimRef* r = FieldSprite(c);
+    const u32 size = gFileScreenCharacters[c].size;
+    return r && IsRomAddress(r->tiles, size) ? AllocObjTiles(size, GBA_PTR(const void, r->tiles)) : nullptr;
+}
+
+ObjPalette* LoadFileCharacterPalette(FileScreenCharacter c) {
+    const u32 palette = gFileScreenCharacters[c].palette;
+    return IsRomAddress(palette, 32) ? LoadObjPalette(GBA_PTR(const void, palette), 32) : nullptr;
+}
+
+const u16* GetFileCharacterFrame(FileScreenCharacter c) {
+    const FldAnimRef* r = FieldSprite(c);
+    if (!r || !IsRomAddress(r->frames, 4, 4) || !IsRomAddress(r->anims + 4u * r->animId, 4, 4)) return nullptr;
+    if (!IsRomAddress(*GBA_PTR(const u32, r->anims + 4u * r->animId), 6)) return nullptr;
+    AnimState anim{};
+    AnimInit(&anim, GBA_PTR(const AnimTableEntry, r->anims), GBA_PTR(const AnimGfxEntry, r->frames));
+    AnimStart(&anim, r->animId, 0);
+    return AnimGetGfx(&anim);
+}
+
 void LoadFileCharacters(FileCharacters* c) {
     for (int i = 0; i < 4; i++) {
-        const FileScreenSprite& s = gFileScreenCharacters[i];
-        c->tiles[i] = LoadObjTiles(RomPtr(s.tiles), s.size);
-        c->palettes[i] = LoadObjPalette(RomPtr(s.palette), 32);
+        c->tiles[i] = LoadFileCharacterTiles(FileScreenCharacter(i));
+        c->palettes[i] = LoadFileCharacterPalette(FileScreenCharacter(i));
     }
 }
 
@@ -101,8 +131,8 @@ void ReleaseFileCharacters(FileCharacters* c) {
     }
 }
 
-static void DrawCharacter(const FileCharacters* c, int i, s16 x, s16 y, u16 flags, u16 priority) {
-    const u16* frame = RomSprite(gFileScreenCharacters[i].frame);
+static void DrawCharacter(const FileCharacters* c, FileScreenCharacter i, s16 x, s16 y, u16 flags, u16 priority) {
+    const u16* frame = GetFileCharacterFrame(i);
     if (frame && c->tiles[i])
         DrawSprite(x, y, frame, c->tiles[i], c->palettes[i], nullptr, u16(0x400 | flags), priority);
 }

@@ -13,6 +13,7 @@
 #include "brm/brm_mode.h"
 #include "brm/brm_tasks.h"
 #include "brm_cart.h"
+#include "btl_recorders.h"
 #include "engine_reset.h"
 #include "fade.h"
 #include "fld_player_cart.h"
@@ -239,6 +240,45 @@ TEST_F(BrmFriendsTest, BounderHopsTheRingTopLeftBottomRight) {
     }
     EXPECT_EQ(w->heading, 173);
     EXPECT_EQ(w->flipped, 0);
+}
+
+// Over a stump of his ring Bounder's shadow lies on the stump's top, keyed
+// just behind him, not on the ground under the ring; near a stump's edge
+// there is none.
+TEST_F(BrmFriendsTest, BoundersShadowLiesOnTheStumpTop) {
+    Enter(1673, 941);
+    const s32 kStumps[4][2] = {{1737, 941}, {1609, 941}, {1673, 973}, {1673, 909}};
+    for (const auto& p : kStumps) {
+        BrmSpawnArgs a = {{PX(p[0]), PX(p[1] - 8), 0, 0}, 0};
+        Spawn<void>(&gTaskDescBrmBounderstump, &a);
+    }
+    Frame();  // the stumps' colliders
+    auto* w = Spawn<BrmBounderWork>(&gTaskDescBrmBounder);
+    ASSERT_NE(w, nullptr);
+    int onTop = 0;
+    for (int f = 0; f < 4 * kBrmHopCartFrames * kBrmFriendCartFrameTime; f++) {
+        const Collider c = w->collider;  // as the last frame's collisions left it for this draw
+        SpriteDrawRecorder rec;
+        Frame();
+        SCOPED_TRACE(f);
+        // The stumps' keys are multiples of 4: a shadow's key is the ground's or his own | 1.
+        const u16 key = u16(-4 * (c.platformY >> 8) - 4106 + (w->pos.y < gBrmActor.pos.y ? 4 : 0));
+        std::vector<SpriteDraw> ground, top;
+        for (const SpriteDraw& d : rec.draws) {
+            if (d.priority == 0xFFF0) ground.push_back(d);
+            if (w->onCollider && d.priority == (key | 1)) top.push_back(d);
+        }
+        if (!w->onCollider) continue;  // his first frame, before the colliders have met
+        EXPECT_TRUE(ground.empty()) << "no shadow on the ground under a stump";
+        if (c.radius >= c.penetration) {
+            EXPECT_TRUE(top.empty()) << "none at a stump's edge";
+            continue;
+        }
+        ASSERT_EQ(top.size(), 1u);
+        onTop++;
+        EXPECT_EQ(top[0].y, s16(((w->pos.y + c.platformZ) >> 8) - s16(gBrmScrollY)));
+    }
+    EXPECT_GT(onTop, kBrmHopCartFrames * kBrmFriendCartFrameTime) << "about half of every hop";
 }
 
 // Kip hangs 6 px left of and 31 px under Bramble, lets go once Bramble sinks

@@ -14,6 +14,7 @@
 #include "btl_recorders.h"
 #include "card/btl_hud_art.h"
 #include "card/card_battle.h"
+#include "card/card_battle_dorran.h"
 #include "card/card_display.h"
 #include "card/card_hud.h"
 #include "card/card_play.h"
@@ -628,6 +629,65 @@ TEST_F(CardHud, TheValuePopupRisesTwentyPixelsInSixteenFrames) {
     EXPECT_EQ(Tasks(), 1);
     Frame();
     EXPECT_EQ(Tasks(), 0) << "ends on the 17th";
+}
+
+// ---- The second side's shown card ------------------------------------------------------
+
+// Its one card draws as the player's ring and stock cards do: the digit of a
+// changed or premium value from its own table, a premium card's overlay; its
+// no-card card is the list's back in the shared card palette.
+TEST_F(CardHud, TheSecondSidesCardDrawsThePlayersDigitsAndOverlays) {
+    const CardBattleState* s = gCardBattleState;
+    const struct {
+        u16 cardId;
+        bool modified, stocked;
+        AssetId digits;
+        u32 count;  // sprites drawn
+    } kCases[] = {
+        {kAttack, false, false, ASSET_CARD_VALUE_DIGIT_FRAMES, 3},
+        {kAttack, true, false, ASSET_CARD_MODIFIED_VALUE_DIGIT_FRAMES, 3},
+        {kPremium, false, false, ASSET_CARD_PREMIUM_VALUE_DIGIT_FRAMES, 4},
+        {kPremium, false, true, ASSET_CARD_VALUE_DIGIT_FRAMES, 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "card " << c.cardId << (c.modified ? " changed" : "")
+                                        << (c.stocked ? " stocked" : ""));
+        CardDisplayWork* d = Make(c.cardId, gTaskDescCardDorran);
+        ASSERT_NE(d, nullptr);
+        Frame(6);
+        ASSERT_TRUE(d->flags & CARD_DISP_FLAG_GFX_LOADED);
+        if (c.modified) d->valueModified = 1;
+        if (c.stocked) d->flags |= CARD_DISP_FLAG_STOCKED;
+        const std::vector<SpriteDraw> draws = Draw();
+        const u16 p = d->priority;
+        ASSERT_EQ(draws.size(), c.count);
+        const u16* digit = HudAssetFrame(c.digits, d->value);
+        ASSERT_NE(digit, nullptr);
+        if (c.stocked) {
+            EXPECT_EQ(draws[0].priority, p);
+            EXPECT_EQ(draws[1].frame, digit);
+            EXPECT_EQ(draws[1].priority, p - 10);
+            EXPECT_EQ(draws[2].frame, s->gfx2.get()) << "the small overlay";
+            EXPECT_EQ(draws[2].priority, p - 11);
+        } else {
+            EXPECT_EQ(draws[0].frame, GetCardBackArt(d->cardDef->category & 3).gfx);
+            EXPECT_EQ(draws[2].frame, digit);
+            EXPECT_EQ(draws[2].priority, p - 2);
+            if (c.count == 4) {
+                EXPECT_EQ(draws[3].frame, s->gfx.get()) << "the large overlay";
+                EXPECT_EQ(draws[3].priority, p - 3);
+            }
+        }
+        TaskPoolDestroy(&a->tasks);
+        TaskPoolInit(&a->tasks, 16);
+    }
+    CardDisplayWork* none = Make(CARD_ID_NONE, gTaskDescNOCard);
+    ASSERT_NE(none, nullptr);
+    Frame(6);
+    const std::vector<SpriteDraw> draws = Draw();
+    ASSERT_EQ(draws.size(), 1u) << "the no-card card";
+    EXPECT_EQ(draws[0].frame, GetCardBackArt(0).gfx2);
+    EXPECT_EQ(draws[0].priority, none->priority - 1);
 }
 
 }  // namespace

@@ -129,6 +129,42 @@ TEST_F(WlogoTest, CastlePaletteStepsStartAtIndexTwo) {
     for (u16 k = 0; k < 5; k++) *GBA_PTR(u16, WLOGO_FDK_PALETTES + 32u * k + 2) = 0;
 }
 
+// The sprites' palette steps reach their bank: memory town's eight steps up
+// once its picture has gone, the whale world's up through 0-4 and back down
+// through 12-15 (the same palettes in turn).
+TEST_F(WlogoTest, SpritePaletteStepsReachTheSpritesBank) {
+    const struct {
+        const TaskDesc* logo;
+        u32 base;  // the first step; the others 32 bytes apart
+        std::vector<int> steps;
+    } kCases[] = {
+        {&gTaskDescWlogoDhb, WLOGO_DHB_PALETTES, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {&gTaskDescWlogoGpm, WLOGO_GPM_PALETTES_UP, {0, 1, 2, 3, 4, 3, 2, 1, 0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.logo->name);
+        u16 kept[9];
+        for (u32 n = 0; n < 9; n++) {
+            u16* colour = GBA_PTR(u16, c.base + 32u * n + 2);
+            kept[n] = *colour;
+            *colour = u16(0x7C00 + n);
+        }
+        Task* t = TaskCreate(&pool, c.logo, nullptr);
+        auto* x = static_cast<WlogoExtWork*>(t->work.get());
+        ASSERT_NE(x->spritePalette.get(), nullptr);
+        const u16* bank = GBA_PTR(const u16, OBJ_PLTT + 32u * x->spritePalette->index);
+        std::vector<int> shown;
+        for (int f = 0; f < 2000 && IsTaskActive(t); f++) {
+            TaskPoolUpdate(&pool);
+            ModeFlushDisplay();
+            const int step = bank[1] >= 0x7C00 && bank[1] < 0x7C09 ? bank[1] - 0x7C00 : -1;
+            if (step >= 0 && (shown.empty() || shown.back() != step)) shown.push_back(step);
+        }
+        EXPECT_EQ(shown, c.steps);
+        for (u32 n = 0; n < 9; n++) *GBA_PTR(u16, c.base + 32u * n + 2) = kept[n];
+    }
+}
+
 // The flyer moves by its four steps of 20 frames, hides after the fourth
 // (reading no fifth) and ends 40 frames later; the logo starts it on its
 // first hold frame.

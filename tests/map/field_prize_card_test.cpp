@@ -9,7 +9,9 @@
 #include "card/card_collection.h"
 #include "fld_fixture.h"
 #include "gamestate_fixture.h"
+#include "engine_regs.h"
 #include "map/field_prize_card.h"
+#include "map/fld_spark.h"
 #include "player_progression.h"
 #include "port/bot.h"
 #include "random.h"
@@ -140,6 +142,88 @@ TEST_F(FieldPrizeCard, IsPickedUpAfter20FramesAndGivesItsCard) {
         EXPECT_NEAR(w->posX >> 8, 120, 8);
         EXPECT_NEAR(w->posY >> 8, 80, 8);
         ColliderSetDisabled(&player, 1);
+        TaskDestroy(&pool, t);
+    }
+}
+
+// At the screen's centre its name shows in the field's own banner (BG0 and a
+// text line), which lives in the card's pool and goes with the card.
+TEST_F(FieldPrizeCard, ShowsItsNameInTheFieldsBanner) {
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    w->speed = 0;
+    ColliderSetPosition(&player, kX, kY, 0);
+    ColliderSetDisabled(&player, 0);
+    for (int f = 0; f < 30 && !w->collected; f++) Frame();
+    ASSERT_TRUE(w->collected);
+    for (int f = 0; f < 200 && w->holdTimer == 0; f++) Frame();
+    ASSERT_GT(w->holdTimer, 0);
+    const Task* banner = static_cast<const Task*>(ListPoolFirst(&w->tasks.head));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->desc.get(), &gTaskDescMapMsg);
+    const auto* m = static_cast<const MapMsgWork*>(banner->work.get());
+    EXPECT_EQ(m->textX, (240 - GetTextSlotsWidth(m->textSlots, m->textSlotCount)) / 2);
+    EXPECT_TRUE(gDispCnt & DISPCNT_BG0_ON) << "the banner's picture";
+    ColliderSetDisabled(&player, 1);
+    TaskDestroy(&pool, t);
+    EXPECT_FALSE(gDispCnt & DISPCNT_BG0_ON) << "gone with the card";
+}
+
+// After its show it shrinks an eighth of the way a frame towards the
+// player's point on the screen (x, y + z from the camera) and ends once
+// narrowed to 10 or less.
+TEST_F(FieldPrizeCard, ShrinksIntoThePlayer) {
+    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    PrizeCardWork* w = Work(t);
+    w->speed = 0;
+    ColliderSetPosition(&player, kX, kY, 0);
+    ColliderSetDisabled(&player, 0);
+    for (int f = 0; f < 30 && !w->collected; f++) Frame();
+    ASSERT_TRUE(w->collected);
+    ColliderSetDisabled(&player, 1);
+    for (int f = 0; f < 300 && w->holdTimer < w->showFrames; f++) Frame();  // to the end of its show
+    fieldState.x = 16 << 8;
+    fieldState.y = 8 << 8;
+    fieldState.actor.fieldPosition = {200 << 8, 150 << 8, -(20 << 8), 0};
+    const s32 tx = (200 - 16) << 8, ty = (150 - 20 - 8) << 8;
+    int frames = 0;
+    while (IsTaskActive(t) && frames < 100) {
+        const s32 x = w->posX, y = w->posY;
+        const s16 scale = w->scaleX;
+        Frame();
+        frames++;
+        if (!IsTaskActive(t)) {
+            EXPECT_LE(scale - 10, 10) << "ends once 10 or less";
+            break;
+        }
+        EXPECT_EQ(w->posX, x + ((tx - x) >> 3));
+        EXPECT_EQ(w->posY, y + ((ty - y) >> 3));
+        EXPECT_GT(w->scaleX, 10);
+    }
+    EXPECT_FALSE(IsTaskActive(t));
+}
+
+// Every card stands at the centre for 30 frames before it shrinks, a boss
+// card given as a world prize too.
+TEST_F(FieldPrizeCard, EveryCardShowsForThirtyFrames) {
+    for (u16 id : {u16(12), u16(500)}) {
+        SCOPED_TRACE(id);
+        Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, id);
+        PrizeCardWork* w = Work(t);
+        w->speed = 0;
+        ColliderSetPosition(&player, kX, kY, 0);
+        ColliderSetDisabled(&player, 0);
+        for (int f = 0; f < 30 && !w->collected; f++) Frame();
+        ASSERT_TRUE(w->collected);
+        ColliderSetDisabled(&player, 1);
+        for (int f = 0; f < 300 && !ListPoolFirst(&w->tasks.head); f++) Frame();  // its name comes up
+        int shown = 0;
+        for (s16 last = w->scaleX; shown < 300; shown++) {
+            Frame();
+            if (w->scaleX == last - 10) break;  // shrinking
+            last = w->scaleX;
+        }
+        EXPECT_EQ(shown, 30);
         TaskDestroy(&pool, t);
     }
 }

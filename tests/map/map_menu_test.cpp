@@ -23,6 +23,7 @@
 #include "map/fld_scene.h"
 #include "map/map_floor.h"
 #include "map/map_menu.h"
+#include "title/file_screens.h"
 #include "mode.h"
 #include "mode_table.h"
 #include "port/config.h"
@@ -343,6 +344,44 @@ TEST_F(MenuTest, SavePointYesWritesItsSlotAndShowsTheSummary) {
     const u8 digits[8] = {1, 2, 9, 9, 5, 9, 5, 9};  // level, then hh mm ss
     for (u32 i = 0; i < 8; i++) EXPECT_EQ(tiles[64 + 32 * i], 0xA0 + digits[i]) << "digit " << i;
     EXPECT_EQ(tiles[320], 0x33) << "the floor's label";
+}
+
+// With the dialog shown the first story's two companions stand beside it,
+// their field sprites' first frames (the knight plain, the duck mage
+// mirrored); the second story shows none.
+TEST_F(MenuTest, SavePointDialogShowsTheCompanionsOfTheFirstStory) {
+    for (bool dorran : {false, true}) {
+        SCOPED_TRACE(dorran ? "second story" : "first story");
+        gGameState.flags = dorran ? u32(GAME_FLAG_DORRAN) : 0u;
+        Task* task = nullptr;
+        MapSaveWork* w = Open<MapSaveWork>(gTaskDescMapSave, &task);
+        for (int i = 0; i < 32; i++) Frame();
+        ASSERT_EQ(w->update.get(), MapSaveInput);
+        Look();
+        std::vector<SpriteEntry> party;
+        for (u32 i = 0; i < gSpriteWork->entryCount; i++)
+            if (gSpriteWork->entries[i].priority == 81) party.push_back(gSpriteWork->entries[i]);
+        if (dorran) {
+            EXPECT_TRUE(party.empty());
+        } else {
+            ASSERT_EQ(party.size(), 2u);
+            const struct {
+                FileScreenCharacter who;
+                s16 x;
+                u16 flags;
+            } kWant[] = {{FILE_CHAR_COMPANION_1, 72, 0x401}, {FILE_CHAR_COMPANION_2, 40, 0x400}};
+            for (u32 i = 0; i < 2; i++) {
+                ASSERT_NE(GetFileCharacterFrame(kWant[i].who), nullptr);
+                EXPECT_EQ(party[i].sprite.get(), GetFileCharacterFrame(kWant[i].who));
+                EXPECT_EQ(party[i].tiles.get(), w->partyTiles[i].get());
+                EXPECT_NE(party[i].palette.get(), nullptr);
+                EXPECT_EQ(party[i].x, kWant[i].x);
+                EXPECT_EQ(party[i].y, 96);
+                EXPECT_EQ(party[i].flags, kWant[i].flags);
+            }
+        }
+        TaskDestroy(&Field().tasks, task);
+    }
 }
 
 // A text without its spaces, as its glyph sprites spell it.

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "btl_recorders.h"
 #include "file_screen_cart.h"
+#include "fld_player_anims.h"
+#include "fld_player_cart.h"
+#include "hall_art_cart.h"
 #include "gba/io_reg.h"
 #include "intr.h"
 #include "key.h"
@@ -387,6 +391,52 @@ TEST(FileSlots, EveryWorldNameEndsABlankBeforeThePlayTime) {
         }
     }
     gLanguage = 0;
+}
+
+// The characters are their field sprites: the protagonist's standing frame
+// from the front before the two companions' idle frames (the duck mage
+// mirrored), or the second protagonist's alone.
+TEST(FileSlots, TheCharactersAreTheirFieldSprites) {
+    InitScreenEngine();
+    SyntheticCart cart;
+    PutFldPlayerAnims(cart);
+    PutHallArt(cart);
+    for (u32 palette : {u32(FLD_KELDAN_PALETTE), u32(FLD_DORRAN_PALETTE)}) cart.Put16(palette + 2, 0x7FFF);
+    cart.LoadIntoRom();
+    FileCharacters c{};
+    LoadFileCharacters(&c);
+    struct Draw {
+        s16 x, y;
+        const u16* frame;
+        u16 flags, priority;
+    };
+    const struct {
+        bool dorran;
+        std::vector<Draw> want;
+    } kCases[] = {
+        {false,
+         {{56, 112, GetFileCharacterFrame(FILE_CHAR_PROTAGONIST), 0x400, 80},
+          {72, 96, GetFileCharacterFrame(FILE_CHAR_COMPANION_1), 0x401, 81},
+          {40, 96, GetFileCharacterFrame(FILE_CHAR_COMPANION_2), 0x400, 81}}},
+        {true, {{56, 112, GetFileCharacterFrame(FILE_CHAR_DORRAN), 0x400, 81}}},
+    };
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.dorran ? "second story" : "first story");
+        SpriteDrawRecorder rec;
+        DrawFileCharacters(&c, k.dorran);
+        ASSERT_EQ(rec.draws.size(), k.want.size());
+        for (size_t i = 0; i < k.want.size(); i++) {
+            ASSERT_NE(k.want[i].frame, nullptr) << i;
+            EXPECT_EQ(rec.draws[i].frame, k.want[i].frame) << i;
+            EXPECT_EQ(rec.draws[i].x, k.want[i].x) << i;
+            EXPECT_EQ(rec.draws[i].y, k.want[i].y) << i;
+            EXPECT_EQ(rec.draws[i].flags, k.want[i].flags) << i;
+            EXPECT_EQ(rec.draws[i].priority, k.want[i].priority) << i;
+        }
+    }
+    EXPECT_NE(GetFileCharacterFrame(FILE_CHAR_DORRAN), GetFileCharacterFrame(FILE_CHAR_PROTAGONIST));
+    ReleaseFileCharacters(&c);
+    SyntheticCart().LoadIntoRom();
 }
 
 TEST(FileSlots, SummaryTilesShowLevelTimeAndFloorOrTheEmptyPicture) {

@@ -9,7 +9,10 @@
 #include <string>
 
 #include "child_process.h"
+#include "asset_addresses.h"
 #include "field_run.h"
+#include "hall_art_cart.h"
+#include "map_hall_art.h"
 #include "game_state.h"
 #include "gba/memory.h"
 #include "main.h"
@@ -27,7 +30,8 @@ constexpr int kMenuStart = 850, kMenuShot = 945, kContinue = 960, kLoadShot = 12
 
 TEST(TitleMenuRun, AfterTheFirstStoryTheFourEntriesShowWholeAndTheFileSlotsTellUsedFromEmpty) {
     TempDir dir;
-    ASSERT_TRUE(MakeTestCart().WriteFile(dir.File("baserom.gba")));
+    const SyntheticCart cart = MakeTestCart();
+    ASSERT_TRUE(cart.WriteFile(dir.File("baserom.gba")));
     BeginResumeSave();
     gGameState.flags |= GAME_FLAG_KELDAN_CLEAR;
     gGameState.progression.level = 12;
@@ -87,6 +91,24 @@ TEST(TitleMenuRun, AfterTheFirstStoryTheFourEntriesShowWholeAndTheFileSlotsTellU
                 << "no digits, only the two colons, in " << Describe(time);
         }
     }
+    // The first story's file selected: its characters from their field
+    // sprites, the protagonist's figure (x 48-64, y 80-112) before the
+    // companions' blocks, the knight at (40, 96) and the duck mage at (72, 96).
+    auto shown = [](uint16_t bgr) {
+        return [bgr](uint32_t p) {
+            return ((p >> 19) & 31) == (bgr & 31u) && ((p >> 11) & 31) == ((bgr >> 5) & 31u) &&
+                   ((p >> 3) & 31) == ((bgr >> 10) & 31u);
+        };
+    };
+    const uint32_t palette = AssetAddr(ASSET_KELDAN_PALETTE) - ROM_START;
+    const uint16_t trousers = uint16_t(cart.bytes[palette + 28] | cart.bytes[palette + 29] << 8);  // colour 14
+    EXPECT_GT(InkIn(load, {dx + 48, dy + 96, dx + 64, dy + 112}, shown(trousers)), 20) << "the protagonist";
+    EXPECT_EQ(InkIn(load, {dx + 24, dy + 64, dx + 48, dy + 96}, shown(HallArtBlockColour(MAP_HALL_ART_TUMBREL))),
+              24 * 32)
+        << "the knight";
+    EXPECT_EQ(InkIn(load, {dx + 64, dy + 64, dx + 88, dy + 96}, shown(HallArtBlockColour(MAP_HALL_ART_QUILLAN))),
+              24 * 32)
+        << "the duck mage";
 }
 
 }  // namespace
