@@ -314,12 +314,14 @@ TEST_F(SaveNoticeRun, KeptFolderRemovedThenTheSaveIsWritten) {
     ASSERT_EQ(failure.kind, SAVE_FAILURE_FOLDER_AT_NAME);
     FailingDataFolder folder;
     folder.SetUp(failure, {});
+    // The folder goes as soon as the failure is logged; the retries come every
+    // 60 frames, so the shots at 450 leave the test three retries of slack.
     const SaveRoute route = {
         {{"TAVRO_MODE", "10:room:10101,150:mapsave"}, {"TAVRO_KEYS", "220:LEFT,230:A,0"}},
         "",
-        {232, 233, 234, 235, 236, 237, 238, 330, 331, 332, 333},
-        {330},
-        350,
+        {232, 233, 234, 235, 236, 237, 238, 450, 451, 452, 453},
+        {450},
+        470,
     };
     ChildOptions o = Options(route, folder.path);
     o.env.erase("TAVRO_FAST");
@@ -358,8 +360,8 @@ TEST_F(SaveNoticeRun, KeptFolderRemovedThenTheSaveIsWritten) {
     ASSERT_GT(room.scale, 1) << "the notice at the failed write";
     EXPECT_GE(room.above, room.scale);
     EXPECT_EQ(room.above, room.below) << "room above the words and below them, at scale " << room.scale;
-    EXPECT_EQ(UnsavedRoom(out(330, 333)).scale, -1) << "the notice gone once the save is written";
-    const Shot canvas = ReadShot(folder.path, 330);
+    EXPECT_EQ(UnsavedRoom(out(450, 453)).scale, -1) << "the notice gone once the save is written";
+    const Shot canvas = ReadShot(folder.path, 450);
     ASSERT_GE(canvas.w, 240);
     EXPECT_TRUE(DoneTextShown(canvas)) << "the save point's done text, once the file is on disk";
 
