@@ -50,7 +50,7 @@ void ShadowInit(void* work, const void* arg) {
     BosShadowWork* w = static_cast<BosShadowWork*>(work);
     w->actor = const_cast<BtlObj*>(static_cast<const BtlObj*>(arg));
     w->tiles = LoadObjTiles(RomPtr(AssetAddr(ASSET_BTL_SHADOW_TILES)), 256);
-    w->palette = LoadObjPalette(RomPtr(AssetAddr(ASSET_BTL_STATES_PALETTE)), 32);
+    w->palette = LoadObjPalette(RomPtr(AssetAddr(ASSET_BSTATES_PALETTE)), 32);
 }
 
 u8 ShadowUpdate(void*, Task*) { return 1; }

@@ -329,7 +329,7 @@ static void PrizeInit(void* work, const void* arg) {
     StartPickup(m, src);
     w->angle = u8(GetRandom() & 0xFF);
     w->tiles = LoadObjTiles(PrizeAsset(ASSET_BTL_PRIZE_TILES), ORB_TILE_BYTES);
-    w->palette = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->palette = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     const BtlPrizeRow& row = gBtlPrizeRows[src->kind < BTL_PRIZE_KIND_COUNT ? src->kind : u16(BTL_PRIZE_EXP_199)];
     w->gfx = PrizeFrame(ASSET_BTL_PRIZE_FRAMES, row.frame);
     w->gfx2 = PrizeFrame(ASSET_BTL_PRIZE_FRAMES, 0);
@@ -412,7 +412,7 @@ static void PremireInit(void* work, const void* arg) {
     w->vx = (PREMIRE_LAUNCH * Sin(w->angle)) >> 8;
     w->vy = -(PREMIRE_LAUNCH * Cos(w->angle)) >> 8;
     w->tiles = AllocObjTiles(ORB_TILE_BYTES, w);
-    w->palette = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->palette = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     AnimInit(&w->anim, static_cast<const AnimTableEntry*>(PrizeAsset(ASSET_BTL_PREMIRE_ANIMS)),
              static_cast<const AnimGfxEntry*>(PrizeAsset(ASSET_BTL_PREMIRE_GFX)));
     if (w->anim.anims) AnimStart(&w->anim, PREMIRE_ANIM, 0);

@@ -132,7 +132,7 @@ static void PickupInit(PickupCardWork* w, const GimmickCardArgs* a, PickupKind k
     w->tiles2 = def ? LoadObjTiles(PrizeRom(def->tiles), FACE_TILE_BYTES) : nullptr;
     w->palette2 = def ? LoadObjPalette(PrizeRom(def->palette), 32) : nullptr;
     w->tiles4 = LoadObjTiles(PrizeAsset(ASSET_BTL_SHADOW_TILES), SHADOW_TILE_BYTES);
-    w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     w->tiles = nullptr;
     if (kind == PICKUP_UMBRALS) {
         const CardBackRecord* backs = static_cast<const CardBackRecord*>(PrizeAsset(ASSET_CARD_BACKS));

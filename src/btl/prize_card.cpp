@@ -336,7 +336,7 @@ void LoadBattleCardPrize(PrizeCardWork* w, const PrizeCardTaskArgs* a) {
     w->tiles2 = backs ? LoadObjTiles(PrizeRom(backs[w->category].tiles), 640) : nullptr;
     w->backFrame2 = backs ? static_cast<const u16*>(PrizeRom(backs[w->category].gfx)) : nullptr;
     w->palette2 = LoadObjPalette(PrizeAsset(ASSET_CARD00_PALETTE), 32);
-    w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE), 32);
+    w->palette3 = LoadObjPalette(PrizeAsset(ASSET_BSTATES_PALETTE), 32);
     w->digitFrame = PrizeFrame(ASSET_CARD_VALUE_DIGIT_FRAMES, w->value % 10);
     w->showFrames = u32(a->cardId) <= 450 ? SHOW_FRAMES : SHOW_FRAMES_LONG;
 }

@@ -123,7 +123,7 @@ static void LoadPremireChanceCardGfx(PremireChanceCardWork* w) {
     w->palette2 = LoadExcludedPalette(def ? PrizeRom(def->palette) : nullptr);
     w->tiles3 = LoadObjTiles(PrizeAsset(ASSET_CARD_VALUE_DIGIT_TILES), 480);
     w->tiles5 = LoadObjTiles(PrizeAsset(ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES), 320);
-    w->palette = LoadExcludedPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE));
+    w->palette = LoadExcludedPalette(PrizeAsset(ASSET_BSTATES_PALETTE));
     w->gfxLoaded = 1;
 }
 
@@ -346,7 +346,7 @@ static void Premire_Chance_0(void* work, const void*) {
              static_cast<const AnimGfxEntry*>(PrizeAsset(ASSET_CARD_SELECT_BOX_FRAMES)));
     if (w->anim2.anims) AnimStart(&w->anim2, 0, 0);
     w->tiles4 = LoadObjTiles(PrizeAsset(ASSET_A_BUTTON_ICON_TILES), 128);
-    w->palette4 = LoadExcludedPalette(PrizeAsset(ASSET_BTL_STATES_PALETTE));
+    w->palette4 = LoadExcludedPalette(PrizeAsset(ASSET_BSTATES_PALETTE));
     FadeToAmount(0, 16, 16);
 
     if (!gCardListWork || !slots) {
