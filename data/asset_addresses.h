@@ -45,7 +45,6 @@ enum AssetId : uint16_t {
     ASSET_UNK_09614406,
     ASSET_HAND_CURSOR_TILES,
     ASSET_HAND_CURSOR_FRAMES,
-    ASSET_HAND_CURSOR_ANIMS,
     ASSET_DECK_SCROLL_THUMB_TILES,
     ASSET_DECK_CARD_CURSOR_TILES,
     ASSET_DECK_CARD_CURSOR_FRAMES,
@@ -219,6 +218,7 @@ enum AssetId : uint16_t {
     // Prizes, pickups, the roulette and the level-up screen
     ASSET_BTL_PRIZE_TILES,
     ASSET_BTL_PRIZE_FRAMES,
+    ASSET_HAND_CURSOR_ANIMS,  // the hand cursor's tiles and frames are deck rows
     ASSET_BTL_PREMIRE_TILES,
     ASSET_BTL_PREMIRE_ANIMS,
     ASSET_BTL_PREMIRE_GFX,
@@ -739,10 +739,10 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_DECK_COUNT_DIGIT_TILES, "gDeckCountDigitTiles", DECK_ASSET_ADDR(25), true},
     {ASSET_DECK_VALUE_DIGIT_TILES, "gDeckValueDigitTiles", DECK_ASSET_ADDR(26), true},
     {ASSET_DECK_VALUE_ZERO_TILES, "gDeckValueZeroTiles", DECK_ASSET_ADDR(27), true},
-    {ASSET_UNK_09614406, "gUnk_09614406", DECK_ASSET_ADDR(28), true},
+    // Named by its address, as the battle core's gUnk_02039DC0 is by its own.
+    {ASSET_UNK_09614406, "gUnk_09614406", 0x09614406u, false},
     {ASSET_HAND_CURSOR_TILES, "gHandCursorTiles", 0x09193560u, false},
     {ASSET_HAND_CURSOR_FRAMES, "gHandCursorFrames", 0x09F77128u, false},
-    {ASSET_HAND_CURSOR_ANIMS, "gHandCursorAnims", 0x09F7715Cu, false},
     {ASSET_DECK_SCROLL_THUMB_TILES, "gDeckScrollThumbTiles", DECK_ASSET_ADDR(31), true},
     {ASSET_DECK_CARD_CURSOR_TILES, "gDeckCardCursorTiles", DECK_ASSET_ADDR(32), true},
     {ASSET_DECK_CARD_CURSOR_FRAMES, "gDeckCardCursorFrames", DECK_ASSET_ADDR(33), true},
@@ -919,6 +919,7 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     // apart from 0x09D00000 (frame and language tables are tables of addresses).
     {ASSET_BTL_PRIZE_TILES, "gBPuraizuTiles", PRIZE_ASSET_ADDR(0), true},
     {ASSET_BTL_PRIZE_FRAMES, "gBPuraizuFrames", PRIZE_ASSET_ADDR(1), true},
+    {ASSET_HAND_CURSOR_ANIMS, "gHandCursorAnims", 0x09F7715Cu, false},
     {ASSET_BTL_PREMIRE_TILES, "gBtlPremireCardTiles", PRIZE_ASSET_ADDR(3), true},
     {ASSET_BTL_PREMIRE_ANIMS, "gBtlPremireCardAnims", PRIZE_ASSET_ADDR(4), true},
     {ASSET_BTL_PREMIRE_GFX, "gBtlPremireCardGfx", PRIZE_ASSET_ADDR(5), true},

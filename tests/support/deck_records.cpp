@@ -37,10 +37,19 @@ void Frame(const Writer& w, uint32_t at) {
     w.W16(at + 6, 0);
 }
 
-void FrameTable(const Writer& w, AssetId id, uint32_t entries) {
-    uint32_t base = AssetAddr(id);
-    for (uint32_t i = 0; i < entries; i++) w.W32(base + 4 * i, base + 0x200);
-    Frame(w, base + 0x200);
+// A table of up to `entries` entries leading to one frame. A table at the
+// dump's own address stops short of the next asset there, and its frame lies
+// in the deck rows' scratch room (`spare`), clear of the dump's tables.
+void FrameTable(const Writer& w, AssetId id, uint32_t entries, uint32_t& spare) {
+    uint32_t base = AssetAddr(id), frame = base + 0x200;
+    if (!gAssetAddresses[id].placeholder) {
+        for (const AssetAddress& row : gAssetAddresses)
+            if (!row.placeholder && row.addr > base && row.addr < base + 4 * entries) entries = (row.addr - base) / 4;
+        frame = spare;
+        spare += 0x10;
+    }
+    for (uint32_t i = 0; i < entries; i++) w.W32(base + 4 * i, frame);
+    Frame(w, frame);
 }
 
 void ByLanguage(const Writer& w, AssetId id) {
@@ -59,10 +68,11 @@ void Write(const Writer& w) {
     uint32_t art = AssetAddr(ASSET_CARD_ART_PLACEHOLDER);
     Frame(w, art);
     PutCardBacks([&w](uint32_t at, const void* bytes, size_t n) { w.Bytes(at, bytes, n); });
+    uint32_t spare = AssetAddr(ASSET_DECK_ROW_CURSOR_FRAMES) + 0x400;
     for (AssetId id : {ASSET_HAND_CURSOR_FRAMES, ASSET_DECK_CARD_CURSOR_FRAMES, ASSET_DECK_ROW_CURSOR_FRAMES,
                        ASSET_CARD_VALUE_DIGIT_FRAMES, ASSET_CARD_PREMIUM_FRAMES, ASSET_CARD_PREMIUM_SMALL_FRAMES,
                        ASSET_DIALOG_BOX_FRAMES})
-        FrameTable(w, id, 16);
+        FrameTable(w, id, 16, spare);
     for (AssetId id :
          {ASSET_DECK_EQUIP_MARKER_TILES_BY_LANGUAGE, ASSET_DECK_TITLE_BANNER_TILES_BY_LANGUAGE,
           ASSET_DECK_COMMAND_MENU_TILES_BY_LANGUAGE, ASSET_DECK_BUTTON_LABEL_TILES_BY_LANGUAGE,

@@ -86,10 +86,9 @@ void PutDeckDialogFrame(SyntheticCart& cart, uint32_t at, const std::vector<Spri
 }  // namespace
 
 void PutDeckDialogArt(SyntheticCart& cart) {
-    uint16_t text[16] = {};
-    text[1] = DeckDialogRgb(248, 248, 248);
-    text[2] = DeckDialogRgb(40, 24, 8);
-    cart.PutBytes(AssetAddr(ASSET_DIALOG_BOX_PALETTE), text, sizeof text);
+    // Colours 1 and 2 only: the palette is the message windows' hand cursor's too.
+    cart.Put16(AssetAddr(ASSET_DIALOG_BOX_PALETTE) + 2, DeckDialogRgb(248, 248, 248));
+    cart.Put16(AssetAddr(ASSET_DIALOG_BOX_PALETTE) + 4, DeckDialogRgb(40, 24, 8));
     const std::vector<uint8_t> tiles = DeckDialogTiles();
     cart.PutBytes(AssetAddr(ASSET_DIALOG_BOX_TILES), tiles.data(), tiles.size());
     // One frame; the table's first entry leads to it.
