@@ -1,9 +1,10 @@
 // The dragon's poses and pose animations.
+#include "asset_addresses.h"
 #include "bos/bos_gh.h"
 
 namespace {
 
-constexpr u32 kEmptyBlock = 0x08124944;
+constexpr u32 kEmptyBlock = AssetAddr(ASSET_DEFAULT_BG_MAP);
 constexpr u32 kSprite1Src = 0x099E2280, kSprite1Size = 4768;
 
 constexpr GhFrameDef Row(s16 ox, s16 oy, u32 tiles, u16 size, u32 block3, u32 block4, s16 x0, s16 y0, s16 z0, u32 src0,

@@ -1,6 +1,7 @@
 // The thrown weapon (task "task_btl_raid"): the player's blade flies out and
 // back, bounces off the arena's sides, strikes an effect on contact, ricochets
 // or homes by its kind, then returns to the thrower.
+#include "asset_addresses.h"
 #include "btl/btl_raid.h"
 
 #include "bg_anim.h"
@@ -15,8 +16,8 @@
 #include "sprite.h"
 
 #define RAID_SHADOW_FRAME_ADDR 0x08B4DB9Cu
-#define RAID_SHADOW_TILES_ADDR 0x08B4DBC4u
-#define RAID_SHADOW_PALETTE_ADDR 0x08F660FCu
+#define RAID_SHADOW_TILES_ADDR AssetAddr(ASSET_BTL_SHADOW_SMALL_TILES)
+#define RAID_SHADOW_PALETTE_ADDR AssetAddr(ASSET_BSTATES_PALETTE)
 
 struct RaidKindDef {
     s32 attack;

@@ -1,5 +1,6 @@
 // The summons' shared pieces: sides, art, the target rule, drawing, and the
 // fairy's sparkle task that two friends borrow.
+#include "asset_addresses.h"
 #include "btl/btl_smn.h"
 
 #include "btl/btl_smn_common.h"
@@ -8,7 +9,7 @@
 #define SMN_TARGET_MAX 10
 #define SPARKLE_TILES 0x088D169Eu
 #define SPARKLE_TILES_SIZE 512
-#define SPARKLE_PALETTE 0x08F660FCu
+#define SPARKLE_PALETTE AssetAddr(ASSET_BSTATES_PALETTE)
 #define SPARKLE_GFX 0x09F5940Cu
 #define SPARKLE_ANIMS 0x09F5943Cu
 #define SPARKLE_SPRITE_FLAGS 0x800

@@ -56,9 +56,8 @@ static u8* CharBlock0(u32 offset) { return GBA_PTR(u8, VRAM_START + offset); }
 static u16* ObjBank(const ObjPalette* p) { return GBA_PTR(u16, OBJ_PLTT + 32u * p->index); }
 
 // Frames of the pictures that the cartridge gives as tiles only (thumb, bars,
-// banner, command menu, button labels, caret): PLACEHOLDER layout, entries
-// after the hand's own frames in the hand's frame table, until the real
-// frame records are known.
+// banner, command menu, button labels, caret): PLACEHOLDER layout, entries of
+// a frame table of their own, until the real frame records are known.
 enum DeckMenuPictureFrame : u8 {
     DECK_FRAME_THUMB = 8,
     DECK_FRAME_TOP_BAR = 9,
@@ -528,8 +527,8 @@ void DeckMenuLoadSprites(DeckMenuWork* w) {
     w->tiles2 = nullptr;
     DeckMenuSetCursorFrame(w, 0);
     w->tiles5 = LoadObjTiles(DeckAssetByLanguage(ASSET_DECK_BUTTON_LABEL_TILES_BY_LANGUAGE), 1024);
-    w->gfx7 = DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_REMOVE_LABEL);
-    w->gfx8 = DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_ADD_LABEL);
+    w->gfx7 = DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_REMOVE_LABEL);
+    w->gfx8 = DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_ADD_LABEL);
     CardUiSparkleLoad();
 }
 
@@ -637,16 +636,16 @@ void Deckmenu2_2(void* work) {
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
     if (w->handVisible && !w->popupActive) DrawHand(w, hx, hy);
     if (view != DECK_MENU_VIEW_KEYBOARD)
-        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),
+        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB),
                    w->tiles4, w->palette, nullptr, 0, 10);
     if (w->barsLoaded) {
         DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
-                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
                    10000);
         DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
-                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
                    10000);
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12,
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER), w->tiles12,
                    w->palette3, nullptr, 0, 10000);
     }
     switch (view) {
@@ -664,7 +663,7 @@ void Deckmenu2_2(void* work) {
             DrawButtonLabels(w);
             break;
         case DECK_MENU_VIEW_COMMANDS:
-            DrawSprite(120, 80, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2,
+            DrawSprite(120, 80, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2,
                        nullptr, 0, 8);
             DrawDeckNames(w, true);
             DrawButtonLabels(w);
@@ -701,7 +700,7 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_KEYBOARD:
             DrawSprite(s16(w->keyCursorX >> 8), s16(w->keyCursorY >> 8), w->gfx9, w->tiles11, w->palette7, nullptr, 0,
                        20);
-            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_CARET), w->tiles13,
+            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_CARET), w->tiles13,
                        w->palette7, nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
@@ -720,13 +719,13 @@ void DorranDeckMenuDraw(void* work) {
     PortMenuPanelSide(MENU_SIDE_LEFT);
     CardUiSparkleAdvance();
     if (w->barsLoaded) {
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BANNER), w->tiles12,
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER), w->tiles12,
                    w->palette3, nullptr, 0, 10000);
         DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
-                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
                    10000);
         DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
-                   DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
                    10000);
     }
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
@@ -734,7 +733,7 @@ void DorranDeckMenuDraw(void* work) {
         DrawHand(w, hx, hy);
         DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
     }
-    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_HAND_CURSOR_FRAMES, DECK_FRAME_THUMB),
+    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB),
                w->tiles4, w->palette, nullptr, 0, 10);
     if (w->previewShown) {
         DrawSprite(168, 86, w->gfx4, w->tiles7, w->palette5, nullptr, 0, 100);

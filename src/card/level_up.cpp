@@ -1,5 +1,6 @@
 // The level-up screen: slides over the frozen battle, offers the story's
 // three stats, applies the chosen one and repeats while levels are pending.
+#include "asset_addresses.h"
 #include "card/level_up.h"
 
 #include <cstring>
@@ -53,16 +54,16 @@
 #define BG_LABEL_SIZE 3072
 #define BG_ICON_SIZE 288
 #define BG_PALETTE_BANK 10
-#define MAP_BLANK 0x08124944u
+#define MAP_BLANK AssetAddr(ASSET_DEFAULT_BG_MAP)
 #define MAP_STATS 0x09532624u
 #define MAP_RESULT 0x09532124u
 #define PICTURE_BYTES 3200
 #define LABEL_BYTES 1280
 #define LANGUAGE_ITALIAN 3
-#define CURSOR_TILES 0x094C3C00u
-#define CURSOR_PALETTE 0x0954BBC4u
-#define CURSOR_ANIMS 0x09F7C354u
-#define CURSOR_FRAMES 0x09F7C334u
+#define CURSOR_TILES AssetAddr(ASSET_SMALL_HAND_CURSOR_TILES)
+#define CURSOR_PALETTE AssetAddr(ASSET_SMALL_HAND_CURSOR_PALETTE)
+#define CURSOR_ANIMS AssetAddr(ASSET_SMALL_HAND_CURSOR_ANIMS)
+#define CURSOR_FRAMES AssetAddr(ASSET_SMALL_HAND_CURSOR_FRAMES)
 #define CURSOR_ANIM 2
 #define CURSOR_TILES_SIZE 960
 #define CHOSEN_CURSOR_TILES_SIZE 128

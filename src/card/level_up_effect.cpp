@@ -1,5 +1,6 @@
 // Decorations of a level-up: the spark effect and its rising logo, the stat
 // message and the sleight information; the sleights' help texts.
+#include "asset_addresses.h"
 #include <cstring>
 
 #include "card/card_services.h"
@@ -50,10 +51,10 @@ static constexpr u16 gLvupEffectStartAngles[4] = {0, 128, 64, 192};
 static constexpr u16 sScatterAngles[4] = {8, 248, 16, 240};
 static constexpr u32 sLogoTiles[5] = {0x091637BAu, 0x0916F992u, 0x0917063Au, 0x09170202u, 0x0916FDCAu};
 static constexpr u32 sSparkFrames[5] = {0x09163774u, 0x0916F94Cu, 0x091705F4u, 0x091701BCu, 0x0916FD84u};
-#define LOGO_PALETTE 0x09544B24u
+#define LOGO_PALETTE AssetAddr(ASSET_CARD00_PALETTE)
 #define LOGO_FRAME_TABLE 0x09F75FD4u
-#define MSG_BOX_FRAME_TABLE 0x09F7C4E0u
-#define MSG_BOX_TILES 0x094CA6A8u
+#define MSG_BOX_FRAME_TABLE AssetAddr(ASSET_MSG_BOX_FRAMES)
+#define MSG_BOX_TILES AssetAddr(ASSET_MSG_BOX_TILES)
 #define INFO_TILES 0x09166E22u
 #define INFO_PALETTE 0x09546E64u
 #define INFO_FRAME_TABLE 0x09F760C4u

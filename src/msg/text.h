@@ -3,6 +3,7 @@
 // text slots, drawn one sprite per character and tagged with the character
 // code for the redrawn-text layer; the small font, number formatters and the
 // pickers of localized tables.
+#include "asset_addresses.h"
 #include <cstddef>
 
 #include "engine_calls.h"
@@ -30,7 +31,7 @@
 // Cartridge assets.
 #define ROM_SMALL_FONT_FRAMES 0x09F7771Cu
 #define ROM_SMALL_FONT_TILES 0x091A3808u
-#define ROM_COMMON_OBJ_PALETTE 0x08F6613Cu
+#define ROM_COMMON_OBJ_PALETTE AssetAddr(ASSET_COMMON_OBJ_PALETTE)
 #define SMALL_FONT_TILES_SIZE 1440
 #define SMALL_FONT_CODE_COUNT 45
 #define GLYPH_TILE_BYTES 128

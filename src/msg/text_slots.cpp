@@ -11,7 +11,8 @@ struct SlotCode {
 };
 static SlotCode sSlotCodes[TEXT_SLOT_CODE_COUNT];
 
-static constexpr u32 TEXT_PALETTES[] = {0x09547644u, 0x09547604u, 0x09547624u, 0x09547684u, 0x095476A4u, 0x09547664u};
+static constexpr u32 TEXT_PALETTES[] = {
+    0x09547644u, AssetAddr(ASSET_TEXT_WHITE_PALETTE), 0x09547624u, 0x09547684u, 0x095476A4u, 0x09547664u};
 
 ObjPalette* LoadTextPalette(u8 n) {
     if (n >= sizeof TEXT_PALETTES / sizeof TEXT_PALETTES[0]) {

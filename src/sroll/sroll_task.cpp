@@ -1,4 +1,5 @@
 // The staff roll's sprite tasks.
+#include "asset_addresses.h"
 #include "sroll/sroll_task.h"
 
 #include "engine_math.h"
@@ -15,7 +16,7 @@
 #define LABEL_GLOW_PALETTES_ADDR 0x09DDCCC0u
 #define LABEL_SLIDE_FRAMES 30
 #define LABEL_GLOW_FRAMES 48
-#define EFFECT_PALETTE_ADDR 0x08F6613Cu
+#define EFFECT_PALETTE_ADDR AssetAddr(ASSET_COMMON_OBJ_PALETTE)
 #define SCREEN_TOP_LIMIT (-31)
 #define HEADING_X (120 * 256)
 

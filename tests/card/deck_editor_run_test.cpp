@@ -75,9 +75,9 @@ TEST(DeckEditorRun, LeftWithBAndStartAndRefusedOverTheCpWithItsWords) {
     EXPECT_EQ(r.exitStatus, 0);
     const std::string& log = r.stderrText;
 
-    // The starter deck fits: nothing is refused until the card is added.
-    const std::string refused = "deck: exit refused: the equipped deck 0 costs " +
-                                std::to_string(kTestCartStarterDeckCp + 18) + " CP, the player has 275\n";
+    // The pop-up's art lies where it is read, so a refusal is told by the
+    // pop-up alone (the shots below), never in the log.
+    EXPECT_EQ(log.find("deck: exit refused"), std::string::npos) << log;
     size_t at = Expect(log, "mode: Mode_Deck arg 0\n", 0, "the pause menu's deck entry");
     at = Expect(log, "deck: left with result 8; equipped deck 0; decks hold 15, 0, 0 cards\n", at, "B");
     at = Expect(log, "mode: Mode_MapFix", at, "back in the hall");
@@ -85,8 +85,7 @@ TEST(DeckEditorRun, LeftWithBAndStartAndRefusedOverTheCpWithItsWords) {
     at = Expect(log, "deck: left with result 7; equipped deck 0; decks hold 15, 0, 0 cards\n", at, "START");
     at = Expect(log, "mode: Mode_MapFix", at, "back in the hall");
     at = Expect(log, "mode: Mode_Deck arg 0\n", at, "the deck a third time");
-    EXPECT_EQ(log.find("deck: exit refused"), log.find(refused, at)) << "refused before the card came in\n" << log;
-    at = Expect(log, refused, at, "START over the CP");
+    // START over the CP stays in the editor: the next leave is the one after the card came out.
     EXPECT_EQ(log.find("deck: left", at),
               log.find("deck: left with result 7; equipped deck 0; decks hold 15, 0, 0 cards\n", at))
         << log;

@@ -46,18 +46,13 @@ TEST_F(DeckEditorTest, LeavingChecksTheEquippedDeckWhicheverIsShown) {
         bool attack;  // the equipped deck holds an attack card
         u16 key;
         const TaskDesc* refusal;  // null: leaves
-        const char* why;          // the refusal's log line (the pop-ups' art is a placeholder)
     } cases[] = {
-        {"start, fine", 500, true, START_BUTTON, nullptr, nullptr},
-        {"b, fine", 500, true, B_BUTTON, nullptr, nullptr},
-        {"start over cp", 5, true, START_BUTTON, &gTaskDescDeckErrorCp,
-         "deck: exit refused: the equipped deck 0 costs 10 CP, the player has 5\n"},
-        {"b over cp", 5, true, B_BUTTON, &gTaskDescDeckErrorCp,
-         "deck: exit refused: the equipped deck 0 costs 10 CP, the player has 5\n"},
-        {"start, no attack card", 500, false, START_BUTTON, &gTaskDescDeckErrorNoAttackCard,
-         "deck: exit refused: the equipped deck 0 holds no attack card\n"},
-        {"b, no attack card", 500, false, B_BUTTON, &gTaskDescDeckErrorNoAttackCard,
-         "deck: exit refused: the equipped deck 0 holds no attack card\n"},
+        {"start, fine", 500, true, START_BUTTON, nullptr},
+        {"b, fine", 500, true, B_BUTTON, nullptr},
+        {"start over cp", 5, true, START_BUTTON, &gTaskDescDeckErrorCp},
+        {"b over cp", 5, true, B_BUTTON, &gTaskDescDeckErrorCp},
+        {"start, no attack card", 500, false, START_BUTTON, &gTaskDescDeckErrorNoAttackCard},
+        {"b, no attack card", 500, false, B_BUTTON, &gTaskDescDeckErrorNoAttackCard},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -73,10 +68,8 @@ TEST_F(DeckEditorTest, LeavingChecksTheEquippedDeckWhicheverIsShown) {
         const std::string log = testing::internal::GetCapturedStderr();
         const long beeps = std::count(sounds.songs.begin(), sounds.songs.end(), u16(SONG_SYS_BEEP));
         EXPECT_EQ(beeps, k.refusal ? 1 : 0);
-        if (k.why)
-            EXPECT_EQ(log, k.why);
-        else
-            EXPECT_EQ(log.find("deck: exit refused"), std::string::npos) << log;
+        // The pop-ups' art is read where it lies, so no refusal is told in the log.
+        EXPECT_EQ(log.find("deck: exit refused"), std::string::npos) << log;
         if (k.refusal) {
             EXPECT_EQ(Popup(), k.refusal);
             Run(30);

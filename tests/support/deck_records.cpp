@@ -39,20 +39,43 @@ void Frame(const Writer& w, uint32_t at, uint16_t tile = 0) {
     w.W16(at + 6, tile);
 }
 
-void FrameTable(const Writer& w, AssetId id, uint32_t entries) {
-    uint32_t base = AssetAddr(id);
-    for (uint32_t i = 0; i < entries; i++) w.W32(base + 4 * i, base + 0x200);
-    Frame(w, base + 0x200);
+// The entries a table at `base` may hold: one at the dump's own address stops
+// short of the next asset there.
+uint32_t EntriesBefore(AssetId id, uint32_t entries) {
+    const uint32_t base = AssetAddr(id);
+    if (!gAssetAddresses[id].placeholder)
+        for (const AssetAddress& row : gAssetAddresses)
+            if (!row.placeholder && row.addr > base && row.addr < base + 4 * entries) entries = (row.addr - base) / 4;
+    return entries;
+}
+
+// A table of up to `entries` entries leading to one frame. A table at the
+// dump's own address has its frame in the deck rows' scratch room (`spare`),
+// clear of the dump's tables.
+void FrameTable(const Writer& w, AssetId id, uint32_t entries, uint32_t& spare) {
+    uint32_t base = AssetAddr(id), frame = base + 0x200;
+    entries = EntriesBefore(id, entries);
+    if (!gAssetAddresses[id].placeholder) {
+        frame = spare;
+        spare += 0x10;
+    }
+    for (uint32_t i = 0; i < entries; i++) w.W32(base + 4 * i, frame);
+    Frame(w, frame);
 }
 
 // A frame table whose every entry leads to a frame of its own, so that the
 // sprite table tells the frames apart: the even ones show tile 0, the odd
-// ones tile 1.
-void DistinctFrameTable(const Writer& w, AssetId id, uint32_t entries) {
-    uint32_t base = AssetAddr(id);
+// ones tile 1. Frames of a table at the dump's own address lie in `spare`.
+void DistinctFrameTable(const Writer& w, AssetId id, uint32_t entries, uint32_t& spare) {
+    uint32_t base = AssetAddr(id), frames = base + 0x200;
+    entries = EntriesBefore(id, entries);
+    if (!gAssetAddresses[id].placeholder) {
+        frames = spare;
+        spare += 8 * entries;
+    }
     for (uint32_t i = 0; i < entries; i++) {
-        w.W32(base + 4 * i, base + 0x200 + 8 * i);
-        Frame(w, base + 0x200 + 8 * i, uint16_t(i % 2));
+        w.W32(base + 4 * i, frames + 8 * i);
+        Frame(w, frames + 8 * i, uint16_t(i % 2));
     }
 }
 
@@ -90,10 +113,11 @@ void Write(const Writer& w) {
     uint32_t art = AssetAddr(ASSET_CARD_ART_PLACEHOLDER);
     Frame(w, art);
     PutCardBacks([&w](uint32_t at, const void* bytes, size_t n) { w.Bytes(at, bytes, n); });
-    for (AssetId id : {ASSET_CARD_VALUE_DIGIT_FRAMES, ASSET_DIALOG_BOX_FRAMES}) FrameTable(w, id, 16);
-    for (AssetId id : {ASSET_HAND_CURSOR_FRAMES, ASSET_DECK_CARD_CURSOR_FRAMES, ASSET_DECK_ROW_CURSOR_FRAMES,
-                       ASSET_CARD_PREMIUM_FRAMES, ASSET_CARD_PREMIUM_SMALL_FRAMES})
-        DistinctFrameTable(w, id, 16);
+    uint32_t spare = AssetAddr(ASSET_DECK_ROW_CURSOR_FRAMES) + 0x400;
+    for (AssetId id : {ASSET_CARD_VALUE_DIGIT_FRAMES, ASSET_DIALOG_BOX_FRAMES}) FrameTable(w, id, 16, spare);
+    for (AssetId id : {ASSET_HAND_CURSOR_FRAMES, ASSET_DECK_MENU_SPRITE_FRAMES, ASSET_DECK_CARD_CURSOR_FRAMES,
+                       ASSET_DECK_ROW_CURSOR_FRAMES, ASSET_CARD_PREMIUM_FRAMES, ASSET_CARD_PREMIUM_SMALL_FRAMES})
+        DistinctFrameTable(w, id, 16, spare);
     // The hand's animations 0-4 (frames 2a and 2a + 1); the cursor frames'
     // and the sparkles' animation 0 (frames 0 and 1). The hand's headers sit
     // right after its table.

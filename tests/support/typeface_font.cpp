@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 
+#include "asset_addresses.h"
 #include "msg/text.h"
 #include "port/font.h"
 
@@ -33,7 +34,8 @@ constexpr uint16_t kHigh[32] = {
 };
 
 // The six text palettes' colours 1 (face) and 2 (shadow), in TextPalette order.
-constexpr uint32_t kTextPalettes[6] = {0x09547644u, 0x09547604u, 0x09547624u, 0x09547684u, 0x095476A4u, 0x09547664u};
+constexpr uint32_t kTextPalettes[6] = {
+    0x09547644u, AssetAddr(ASSET_TEXT_WHITE_PALETTE), 0x09547624u, 0x09547684u, 0x095476A4u, 0x09547664u};
 constexpr uint8_t kTextColours[6][2][3] = {
     {{96, 56, 24}, {216, 192, 152}}, {{248, 248, 248}, {64, 64, 72}}, {{176, 176, 184}, {48, 48, 56}},
     {{248, 224, 96}, {80, 56, 8}},   {{128, 232, 128}, {16, 72, 24}}, {{128, 224, 248}, {16, 56, 80}},

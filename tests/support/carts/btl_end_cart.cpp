@@ -10,10 +10,6 @@
 
 namespace {
 
-// The level-up cursor's tables; the screen names them by address.
-constexpr uint32_t kLevelUpCursorFrames = 0x09F7C334u, kLevelUpCursorAnims = 0x09F7C354u;
-constexpr uint32_t kLevelUpCursorTiles = 0x094C3C00u, kLevelUpCursorPalette = 0x0954BBC4u;
-
 void ExpectFree(const SyntheticCart& cart, uint32_t at, uint32_t bytes) {
     for (uint32_t a = at; a < at + bytes; a += 4)
         if (cart.Get32(a) != 0) throw std::runtime_error("battle end art: the cartridge is not free there");
@@ -27,11 +23,11 @@ uint32_t Count(const std::vector<uint16_t>& lengths) {
 
 // An animation set built at `scratch`, its graphics and animation tables then
 // copied to the addresses the game reads.
+// Tables at the dump's own addresses may already hold another screen's copy
+// of the same asset, so only the scratch rows must be free.
 void PutAnimSetAt(SyntheticCart& cart, uint32_t scratch, uint32_t scratchBytes, uint32_t gfxTable, uint32_t animTable,
                   const std::vector<uint16_t>& lengths) {
     ExpectFree(cart, scratch, scratchBytes);
-    ExpectFree(cart, gfxTable, 4 * Count(lengths));
-    ExpectFree(cart, animTable, 4 * uint32_t(lengths.size()));
     const CartAnimSet set = PutAnimSet(cart, scratch, lengths);
     if (set.end > scratch + scratchBytes) throw std::runtime_error("battle end art: the animation set is too large");
     for (uint32_t i = 0; i < Count(lengths); i++) cart.Put32(gfxTable + 4 * i, cart.Get32(set.gfxTable + 4 * i));
@@ -47,7 +43,6 @@ void PutFramesAt(SyntheticCart& cart, uint32_t scratch, uint32_t table, uint32_t
 }
 
 void PutTiles(SyntheticCart& cart, uint32_t at, uint32_t bytes) {
-    ExpectFree(cart, at, bytes);
     for (uint32_t i = 0; i < bytes; i++) cart.Put8(at + i, uint8_t(0x11 * (1 + (i / 32 + at / 64) % 15)));
 }
 
@@ -82,10 +77,13 @@ void PutBattleEndArt(SyntheticCart& cart) {
     const uint32_t premireAnims = AssetAddr(ASSET_BTL_PREMIRE_ANIMS);
     PutAnimSetAt(cart, premireAnims + 0x100, 0x700, AssetAddr(ASSET_BTL_PREMIRE_GFX), premireAnims,
                  std::vector<uint16_t>(11, 2));
-    // The level-up cursor shows animation 2.
-    PutAnimSetAt(cart, premireAnims + 0x800, 0x800, kLevelUpCursorFrames, kLevelUpCursorAnims, {2, 2, 2});
-    PutTiles(cart, kLevelUpCursorTiles, 960);
-    PutPalette(cart, kLevelUpCursorPalette);
+    // The small hand cursor: the roulette plays animation 0, the level-up
+    // screen animation 2. Then the roulette's selection box, A-button icon,
+    // bars and title.
+    PutAnimSetAt(cart, premireAnims + 0x800, 0x500, AssetAddr(ASSET_SMALL_HAND_CURSOR_FRAMES),
+                 AssetAddr(ASSET_SMALL_HAND_CURSOR_ANIMS), {2, 2, 2});
+    PutAnimSetAt(cart, premireAnims + 0xD00, 0x300, AssetAddr(ASSET_CARD_SELECT_BOX_FRAMES),
+                 AssetAddr(ASSET_CARD_SELECT_BOX_ANIMS), {2});
     // The chosen-row cursor (one 16x16 frame, animation 0) and the bars
     // (frames 0 and 1), built after the sets above.
     PutAnimSetAt(cart, AssetAddr(ASSET_LEVEL_UP_CHOSEN_CURSOR_TILES) + 0x100, 0x100,
@@ -95,15 +93,11 @@ void PutBattleEndArt(SyntheticCart& cart) {
     PutFramesAt(cart, AssetAddr(ASSET_LEVEL_UP_BAR_TILES) + 0x400, AssetAddr(ASSET_LEVEL_UP_BAR_FRAMES), 2);
     PutTiles(cart, AssetAddr(ASSET_LEVEL_UP_BAR_TILES), 960);
 
-    // The roulette: hand cursor, selection box, A-button icon, bars and title.
-    for (auto [anims, frames] : {std::pair{ASSET_SMALL_HAND_CURSOR_ANIMS, ASSET_SMALL_HAND_CURSOR_FRAMES},
-                                 std::pair{ASSET_CARD_SELECT_BOX_ANIMS, ASSET_CARD_SELECT_BOX_FRAMES}})
-        PutAnimSetAt(cart, AssetAddr(anims) + 0x100, 0x400, AssetAddr(frames), AssetAddr(anims), {2});
     PutFramesAt(cart, AssetAddr(ASSET_A_BUTTON_ICON_FRAMES) + 0x100, AssetAddr(ASSET_A_BUTTON_ICON_FRAMES), 1);
     PutFramesAt(cart, AssetAddr(ASSET_PREMIRE_CHANCE_BAR_FRAMES) + 0x100, AssetAddr(ASSET_PREMIRE_CHANCE_BAR_FRAMES),
                 2);
-    for (AssetId tiles : {ASSET_SMALL_HAND_CURSOR_TILES, ASSET_CARD_SELECT_BOX_TILES, ASSET_A_BUTTON_ICON_TILES,
-                          ASSET_PREMIRE_CHANCE_BAR_TILES})
+    PutTiles(cart, AssetAddr(ASSET_SMALL_HAND_CURSOR_TILES), 288);
+    for (AssetId tiles : {ASSET_CARD_SELECT_BOX_TILES, ASSET_A_BUTTON_ICON_TILES, ASSET_PREMIRE_CHANCE_BAR_TILES})
         PutTiles(cart, AssetAddr(tiles), 960);
     for (AssetId palette :
          {ASSET_SMALL_HAND_CURSOR_PALETTE, ASSET_CARD_SELECT_BOX_PALETTE, ASSET_PREMIRE_CHANCE_PALETTE})

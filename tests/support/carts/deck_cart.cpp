@@ -86,10 +86,9 @@ void PutDeckDialogFrame(SyntheticCart& cart, uint32_t at, const std::vector<Spri
 }  // namespace
 
 void PutDeckDialogArt(SyntheticCart& cart) {
-    uint16_t text[16] = {};
-    text[1] = DeckDialogRgb(248, 248, 248);
-    text[2] = DeckDialogRgb(40, 24, 8);
-    cart.PutBytes(AssetAddr(ASSET_DIALOG_BOX_PALETTE), text, sizeof text);
+    // Colours 1 and 2 only: the palette is the message windows' hand cursor's too.
+    cart.Put16(AssetAddr(ASSET_DIALOG_BOX_PALETTE) + 2, DeckDialogRgb(248, 248, 248));
+    cart.Put16(AssetAddr(ASSET_DIALOG_BOX_PALETTE) + 4, DeckDialogRgb(40, 24, 8));
     const std::vector<uint8_t> tiles = DeckDialogTiles();
     cart.PutBytes(AssetAddr(ASSET_DIALOG_BOX_TILES), tiles.data(), tiles.size());
     // One frame; the table's first entry leads to it.
@@ -100,10 +99,17 @@ void PutDeckDialogArt(SyntheticCart& cart) {
 }
 
 void PutDeckHandFrames(SyntheticCart& cart) {
-    const uint32_t table = AssetAddr(ASSET_HAND_CURSOR_FRAMES);
-    if (cart.Get32(table)) return;
-    cart.PutSpriteFrame(table + 0x100, {{0, 0, 0, 0, 0}});
-    for (uint32_t i = 0; i < kDeckHandFrames; i++) cart.Put32(table + 4 * i, table + 0x100);
+    // The menu's other sprites' table is a placeholder row with room after
+    // it; the frame lies there. The hand's own table at the dump's address
+    // ends where its animation table starts.
+    const uint32_t sprites = AssetAddr(ASSET_DECK_MENU_SPRITE_FRAMES), frame = sprites + 0x100;
+    cart.PutSpriteFrame(frame, {{0, 0, 0, 0, 0}});
+    for (uint32_t i = 0; i < kDeckHandFrames; i++) cart.Put32(sprites + 4 * i, frame);
+    const uint32_t hand = AssetAddr(ASSET_HAND_CURSOR_FRAMES);
+    if (cart.Get32(hand)) return;
+    const uint32_t anims = AssetAddr(ASSET_HAND_CURSOR_ANIMS);
+    const uint32_t entries = anims > hand && anims < hand + 4 * kDeckHandFrames ? (anims - hand) / 4 : kDeckHandFrames;
+    for (uint32_t i = 0; i < entries; i++) cart.Put32(hand + 4 * i, frame);
 }
 
 void PutTestCartCardCosts(SyntheticCart& cart, uint32_t catalog) {

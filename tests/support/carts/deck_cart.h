@@ -12,9 +12,10 @@
 // of the dialog palette (white on brown).
 constexpr uint8_t kDeckDialogFillIndex = 9, kDeckDialogBorderIndex = 2;
 void PutDeckDialogArt(SyntheticCart& cart);
-// The hand pointer's frame table, unless the cartridge has one: its
-// kDeckHandFrames entries lead to one 8x8 piece of tile 0. (PutDeckDialogArt
-// writes it.)
+// The deck menu's sprite frame table, and the hand pointer's unless the
+// cartridge has one: their entries (kDeckHandFrames, the hand's as many as fit
+// before its animation table) lead to one 8x8 piece of tile 0.
+// (PutDeckDialogArt writes them.)
 constexpr uint32_t kDeckHandFrames = 16;
 void PutDeckHandFrames(SyntheticCart& cart);
 

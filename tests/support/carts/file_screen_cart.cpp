@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "box_art.h"
 #include "overlay_cart.h"
 
@@ -25,7 +26,7 @@ constexpr uint32_t kFloorStrips[5][4] = {
     {0x0995EFD0u, 0x0995DE50u, 0x099612D0u, 0x09960150u},
 };
 constexpr int kSlotTiles = 19;  // a row's summary characters, from 19 x row
-constexpr uint32_t kWhiteTextPalette = 0x09547604u;
+constexpr uint32_t kWhiteTextPalette = AssetAddr(ASSET_TEXT_WHITE_PALETTE);
 constexpr uint32_t kWorldNamePalettes[2] = {0x09997BF0u, 0x09997C30u};
 
 // Art tiles sit above the characters the slot summaries overwrite: the box

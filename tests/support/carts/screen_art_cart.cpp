@@ -317,12 +317,9 @@ void PutMessageWindowArt(SyntheticCart& cart) {
             const bool rule = (t == 2 && y < 2) || (t == 3 && y > 5);
             memset(&tiles[t][4 * y], (rule ? kRule : kFill) * 0x11, 4);
         }
-    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_TILES), uint32_t(ROM_MSGWIN_TILES)})
-        cart.PutBytes(at, tiles, sizeof tiles);
-    for (uint32_t at : {AssetAddr(ASSET_MSGWIN_PALETTE), uint32_t(ROM_MSGWIN_PALETTE)}) {
-        cart.Put16(at + 2 * kFill, 0x5B7D);  // parchment (232, 216, 176)
-        cart.Put16(at + 2 * kRule, 0x0CEC);  // brown (96, 56, 24)
-    }
+    cart.PutBytes(AssetAddr(ASSET_MSGWIN_TILES), tiles, sizeof tiles);
+    cart.Put16(AssetAddr(ASSET_MSGWIN_PALETTE) + 2 * kFill, 0x5B7D);  // parchment (232, 216, 176)
+    cart.Put16(AssetAddr(ASSET_MSGWIN_PALETTE) + 2 * kRule, 0x0CEC);  // brown (96, 56, 24)
     // Block 1: the window on the top seven rows; block 2 on rows 13-19.
     for (uint32_t n = 1; n < 3; n++) {
         const uint32_t first = n == 1 ? 0 : 13;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "gba_compress.h"
 #include "msg/text.h"
 #include "sio/sio_screens.h"
@@ -18,7 +19,7 @@ void PutLinkScreenText(SyntheticCart& cart) {
             cart.Put8(ROM_MSG_LATIN_FONT_TILES + 32 * 4 * c + i, c == ' ' ? 0 : 0x11);
     }
     // The white text palette: colour 1 white.
-    cart.Put16(0x09547604u + 2, 0x7FFF);
+    cart.Put16(AssetAddr(ASSET_TEXT_WHITE_PALETTE) + 2, 0x7FFF);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "sroll/sroll_text.h"
 
 #include <ft2build.h>
@@ -286,7 +287,7 @@ void PutSprites(SyntheticCart& cart) {
     SpriteSet(cart, 0x09F5943C, 0x09F5940C, 3);
     Fill(cart, 0x093EFE1E, 0x80, 6);
     Fill(cart, 0x088D169E, 0x80, 7);
-    Palette(cart, 0x08F6613C, 32, 0x0200);
+    Palette(cart, AssetAddr(ASSET_COMMON_OBJ_PALETTE), 32, 0x0200);
     // The character pictures of every language.
     static const uint32_t kChars[10][3] = {
         {0x09CEBADA, 4928, 0x09F8772C}, {0x09CED85A, 4672, 0x09F87848}, {0x09CEF9E8, 5376, 0x09F879D4},

@@ -172,11 +172,12 @@ void PutChoiceArt(SyntheticCart& cart, uint32_t frameAt) {
         for (uint32_t y = 2; y <= 14; y++) {
             uint32_t tip = 2 + 11 * uint32_t(std::abs(int(y) - 8)) / 6;
             for (uint32_t x = tip; x <= 13; x++)
-                PutSpritePixel(hand, 2, x, y, x == tip || x == 13 || y == 2 || y == 14 ? 2 : 1);
+                PutSpritePixel(hand, 2, x, y, x == tip || x == 13 || y == 2 || y == 14 ? 4 : 3);
         }
+        // Colours 3 and 4 of its palette: the deck editor's pop-ups take 1 and 2.
         cart.PutBytes(ROM_HAND_CURSOR_TILES, hand.data(), hand.size());
-        cart.Put16(ROM_DIALOG_BOX_PALETTE + 2, 0x03FF);  // yellow
-        cart.Put16(ROM_DIALOG_BOX_PALETTE + 4, 0x0C63);  // its dark outline
+        cart.Put16(ROM_DIALOG_BOX_PALETTE + 6, 0x03FF);  // yellow
+        cart.Put16(ROM_DIALOG_BOX_PALETTE + 8, 0x0C63);  // its dark outline
     }
 }
 
@@ -275,7 +276,6 @@ void PutStoryAssets(SyntheticCart& cart) {
     PutShadowSet(cart, ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES, 256);
     PutShadowSet(cart, ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES, 320);
     PutShadowSet(cart, ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES, 512);
-    if (!cart.Get32(AssetAddr(ASSET_COMMON_OBJ_PALETTE))) PutPalette16(cart, AssetAddr(ASSET_COMMON_OBJ_PALETTE), 0);
     for (uint32_t c = 0; c < 16; c++) cart.Put16(AssetAddr(ASSET_EVT_SILHOUETTE_PALETTE) + 2 * c, 0);
     PutTilePattern(cart, AssetAddr(ASSET_MSGWIN_TILES), 1280, 1);
     PutPalette16(cart, AssetAddr(ASSET_MSGWIN_PALETTE), 0x4000);
@@ -499,6 +499,8 @@ SyntheticCart MakeStoryCart() {
     PutWorldselectArt(cart);
     PutWorldLogoArt(cart);
     PutStaffRollArt(cart);
+    // The common sprite palette: the staff roll's effects', else a plain one.
+    if (!cart.Get32(AssetAddr(ASSET_COMMON_OBJ_PALETTE))) PutPalette16(cart, AssetAddr(ASSET_COMMON_OBJ_PALETTE), 0);
     for (uint32_t id = 0; id < EVENT_COUNT; id++)
         if (gEventBackgroundDefs[id]) PutStoryBackground(cart, gEventBackgroundDefs[id], StoryBgOptions{});
     return cart;
