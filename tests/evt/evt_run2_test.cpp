@@ -163,9 +163,10 @@ TEST(StoryRun, EveryPageOfAMessageShowsItsWords) {
             const long ink = InkIn(px, w, x0, y0 + 2, x0 + 160, y0 + 40, narration ? 0xF8F8F8u : 0x603818u);
             EXPECT_GT(ink, 60) << name << ": the page's words";
             // A portrait's window is the character window's own art: parchment.
-            if (!narration)
+            if (!narration) {
                 EXPECT_GT(InkIn(px, w, x0, y0, x0 + 160, y0 + 40, 0xE8D8B0u), 2000)
                     << name << ": the window's parchment";
+            }
             if (!c.asks || &p != &pages.back()) continue;
             // The press shows the choice; at the next one it waits for an answer:
             // white words in its box, the yellow cursor on no, left of them.
