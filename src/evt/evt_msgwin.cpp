@@ -690,6 +690,8 @@ static u8 msgwait_yesno_1(void* work, Task* task) {
     MsgWaitWork* w = A(work);
     if (!(GetKeysPressed() & A_BUTTON)) return 1;
     m4aSongNumStart(SE_MSG_YESNO_OPEN);
+    // The icon goes with its exclusion: a later palette in its slot fades.
+    ExcludeObjPalette(w->parts.waitPalette, 0);
     MsgwinReleaseWaitIcon(&w->parts);
     w->choiceShown = 1;
     sShownChoiceCursor = s8(w->cursor);

@@ -9,7 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "bg.h"
+#include "fade.h"
 #include "btl_recorders.h"
 #include "evt_assets.h"
 #include "frame_wait.h"
@@ -19,6 +21,7 @@
 #include "port/reledge.h"
 #include "story_fixture.h"
 #include "port/ppu.h"
+#include "sprite.h"
 #include "msg/text.h"
 
 namespace {
@@ -268,6 +271,26 @@ TEST(EvtMsgwin, YesNoStartsOnNoAndTakesUpDownAOrStartAndB) {
         EXPECT_EQ(std::count(sounds.songs.begin(), sounds.songs.end(), u16(103)), 1);
         EXPECT_EQ(gEventState->endRequest, 0);
     }
+}
+
+// The wait icon stays bright while it waits; once the question takes over,
+// its palette slot fades with the scene again.
+TEST(EvtMsgwin, TheWaitIconsFadeExclusionEndsWithTheQuestion) {
+    MsgRun r({Msg(1, 0, 1, 0, EVT_SCRIPT_TEXT_ADDR(3), 3, MSG_SCRIPT_FLAG_YES_NO | MSG_SCRIPT_FLAG_END)});
+    r.Until([&] { return r.Waiting(); });
+    r.st.Step();
+    const u16* icon = GBA_PTR(const u16, AssetAddr(ASSET_BSTATES_PALETTE));
+    int slot = -1;
+    for (auto* p = static_cast<ObjPalette*>(ListPoolFirst(&gSpriteWork->palettePool.pool)); p;
+         p = static_cast<ObjPalette*>(ListPoolNext(&p->node)))
+        if (p->src.get() == icon) slot = 16 + p->index;
+    ASSERT_GE(slot, 16);
+    EXPECT_EQ(gFadeWork->slots[slot].excluded, 1);
+    r.Tap(kA);  // shows the choice
+    EXPECT_EQ(gFadeWork->slots[slot].excluded, 0);
+    r.Tap(kB);
+    ASSERT_FALSE(r.Waiting());
+    EXPECT_EQ(gFadeWork->slots[slot].excluded, 0);
 }
 
 TEST(EvtMsgwin, TheChoiceShowsItsWordsAndCursorOverItsBox) {
