@@ -6,6 +6,7 @@
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
 #include "card/btl_hud_art.h"
+#include "fld_assets.h"
 #include "main.h"
 
 // ---- Pops ------------------------------------------------------------------------------
@@ -127,9 +128,18 @@ const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", task_btl_pop_cb_0, task_b
 
 // ---- Shadow ----------------------------------------------------------------------------
 
-// Shadow sets: {tiles, frame} for the normal, large and small shadow.
+// Shadow sets: the normal, large and small shadow, each tiles and a frame table
+// whose first frame is the shadow.
 enum ShadowSet : u8 { SHADOW_NORMAL = 0, SHADOW_LARGE = 1, SHADOW_SMALL = 2 };
-static constexpr u16 kShadowTileBytes[3] = {256, 320, 512};
+struct ShadowArt {
+    AssetId tiles, frames;
+    u16 bytes;
+};
+static constexpr ShadowArt kShadowArt[3] = {
+    {ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES, 256},
+    {ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES, 320},
+    {ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES, 512},
+};
 
 static void task_btl_shadow_0(void* w, const void* arg) {
     BtlShadowWork* s = static_cast<BtlShadowWork*>(w);
@@ -141,9 +151,9 @@ static void task_btl_shadow_0(void* w, const void* arg) {
         set = SHADOW_SMALL;
     else if (body && (body->flags & BTLOBJ_FLAG_LARGE_SHADOW))
         set = SHADOW_LARGE;
-    const void* sets = HudAsset(ASSET_BTL_SHADOW_SETS);
-    s->tiles = LoadObjTiles(HudTablePtr(sets, 2 * set), kShadowTileBytes[set]);
-    s->gfx = HudTableFrame(sets, 2 * set + 1);
+    const ShadowArt& art = kShadowArt[set];
+    s->tiles = LoadObjTiles(HudAsset(art.tiles), art.bytes);
+    s->gfx = HudAssetFrame(art.frames, 0);
     s->palette = LoadObjPalette(HudAsset(ASSET_BSTATES_PALETTE), 32);
 }
 
@@ -193,11 +203,17 @@ u8 GetBtlBadstatusIcon(s32 status) {
     }
 }
 
+#define BADSTATUS_ICON_STUN 1
+
 static void ChangeIcon(BtlBadStatusWork* b, u8 icon) {
     const void* sets = HudAsset(ASSET_BTL_BADSTATUS_SETS);
     const u32 at = icon * BADSTATUS_SET_WORDS;
     AnimDef def = {static_cast<const AnimGfxEntry*>(HudTablePtr(sets, at)),
                    static_cast<const AnimTableEntry*>(HudTablePtr(sets, at + 1)), HudTablePtr(sets, at + 2), 0};
+    // The stun stars are the family the field's stunned bodies show.
+    if (icon == BADSTATUS_ICON_STUN)
+        def = {static_cast<const AnimGfxEntry*>(HudRom(FLD_STUN_FRAMES)),
+               static_cast<const AnimTableEntry*>(HudRom(FLD_STUN_ANIMS)), HudRom(FLD_STUN_TILES), 0};
     AnimChangeWithDef(&def, &b->anim, 0, ANIM_FLAG_LOOP, b->tiles);
 }
 

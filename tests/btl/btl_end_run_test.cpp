@@ -4,6 +4,8 @@
 // tutorial battle to its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -114,6 +116,37 @@ uint32_t StatesColour(const SyntheticCart& cart, uint32_t index) {
     return Shown(uint16_t(CartByte(cart, at) | CartByte(cart, at + 1) << 8));
 }
 
+// The longest run of `colour` along one row of the shot.
+int WidestRunOf(const Shot& s, uint32_t colour) {
+    int best = 0;
+    for (int y = 0; y < s.h; y++)
+        for (int x = 0, run = 0; x < s.w; x++) {
+            run = s.at(x, y) == colour ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    return best;
+}
+
+// The bodies' drop shadows are the shadow art of the cartridge: on the test
+// cartridge an oval 25 px wide of one colour, wider than any block of the
+// battle's placeholder art.
+void ExpectShadowArtShown(const SyntheticCart& cart, const std::string& dir) {
+    const uint32_t tiles = AssetAddr(ASSET_BTL_SHADOW_TILES);
+    uint32_t index = 0;
+    for (uint32_t i = 0; i < 256 && !index; i++) index = CartByte(cart, tiles + i) & 15;
+    ASSERT_NE(index, 0u) << "no shadow art";
+    const uint32_t colour = StatesColour(cart, index);
+    int shown = 0, shots = 0;
+    for (int f = kPickupShotsFrom; f <= kPickupShotsTo; f += 10) {
+        const Shot s = ReadShot(dir, f);
+        if (s.w == 0) continue;
+        shots++;
+        shown += WidestRunOf(s, colour) >= 20;
+    }
+    ASSERT_GT(shots, 0);
+    EXPECT_GE(2 * shown, shots) << "a shadow's oval in " << shown << " of " << shots << " shots";
+}
+
 // The premium card on the floor is its own art: its frames are 16 px squares
 // of the card's one colour. The roulette's winner shows the sparkle over its
 // middle: an 8 px square of the colour of one of the sparkle's first tiles.
@@ -173,6 +206,7 @@ TEST(BattleEndRun, AWonBattleCollectsItsOrbsRunsTheRouletteAndALevelUpAndLeaves)
                            "roulette opens with cards 20", "roulette stopped", "roulette turns premium deck card",
                            "level up row 2 level ", "mode: mode_chkbtl arg 0"});
     ExpectPremiumArtShown(cart, dir.path, battle);
+    ExpectShadowArtShown(cart, dir.path);
 }
 
 // A battle entered without a game starts the player with no hit points: the

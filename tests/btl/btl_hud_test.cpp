@@ -12,6 +12,7 @@
 #include "btl_fixture.h"
 #include "btl_recorders.h"
 #include "card/btl_hud_art.h"
+#include "fld_assets.h"
 #include "frame_wait.h"
 #include "gba/memory.h"
 #include "main.h"
@@ -338,6 +339,29 @@ TEST_F(BtlHud, ShadowScaleFollowsHeightAndZoom) {
     gTaskDescBtlShadow.destroy(&s);
 }
 
+TEST_F(BtlHud, EachShadowDrawsItsOwnSetsArt) {
+    struct Row {
+        u64 flag;
+        AssetId tiles, frames;
+    } rows[] = {{0, ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES},
+                {BTLOBJ_FLAG_LARGE_SHADOW, ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES},
+                {BTLOBJ_FLAG_SMALL_SHADOW, ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES}};
+    for (const Row& r : rows) {
+        BtlObj* b = Body(10, 10);
+        b->shadowPriority = 7;
+        b->flags |= r.flag;
+        BtlShadowWork s;
+        gTaskDescBtlShadow.init(&s, b);
+        ASSERT_NE(HudAssetFrame(r.frames, 0), nullptr);
+        ASSERT_TRUE(s.tiles);
+        EXPECT_EQ(s.tiles->src.get(), HudAsset(r.tiles)) << AssetAddr(r.tiles);
+        std::vector<SpriteDraw> d = Draw(gTaskDescBtlShadow, &s);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].frame, HudAssetFrame(r.frames, 0)) << AssetAddr(r.frames);
+        gTaskDescBtlShadow.destroy(&s);
+    }
+}
+
 TEST_F(BtlHud, StatusIconsFollowTheStatusAndCountItDown) {
     EXPECT_EQ(GetBtlBadstatusIcon(BAD_STATUS_STOP), 0);
     EXPECT_EQ(GetBtlBadstatusIcon(BAD_STATUS_STUN), 1);
@@ -353,7 +377,9 @@ TEST_F(BtlHud, StatusIconsFollowTheStatusAndCountItDown) {
     b->badStatus = BAD_STATUS_STUN;
     b->badStatusTimer = 10;
     gTaskDescBtlBadstatus.update(&w, nullptr);
-    EXPECT_EQ(w.anim.gfxTable.get(), HudTablePtr(sets, 3 * 1));
+    EXPECT_EQ(w.anim.gfxTable.get(), HudRom(FLD_STUN_FRAMES)) << "the stun stars";
+    EXPECT_EQ(w.anim.anims.get(), HudRom(FLD_STUN_ANIMS));
+    EXPECT_EQ(w.tiles->src.get(), HudRom(FLD_STUN_TILES));
     EXPECT_EQ(w.palette3.get(), w.palette.get());
     EXPECT_EQ(b->badStatusTimer, 9);
     b->badStatus = BAD_STATUS_BIND;  // replaced: the icon changes, the timer runs on

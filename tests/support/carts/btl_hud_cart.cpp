@@ -6,6 +6,7 @@
 
 #include "asset_addresses.h"
 #include "card_back_cart.h"
+#include "fld_assets.h"
 
 namespace {
 
@@ -115,8 +116,7 @@ uint16_t BattleHudColour(uint16_t tint, int i) {
 
 void PutBattleHudArt(SyntheticCart& cart) {
     Writer w{cart};
-    const Piece card{0, 2, 32, 32}, small{0, 1, 16, 16}, digit{0, 0, 8, 8}, bar{1, 1, 32, 8}, word{1, 2, 32, 16},
-        flat{1, 0, 16, 8};
+    const Piece card{0, 2, 32, 32}, small{0, 1, 16, 16}, digit{0, 0, 8, 8}, bar{1, 1, 32, 8}, word{1, 2, 32, 16};
 
     // Cards: the placeholder art is a frame, its tiles and its palette at once.
     const uint32_t art = AssetAddr(ASSET_CARD_ART_PLACEHOLDER);
@@ -222,17 +222,29 @@ void PutBattleHudArt(SyntheticCart& cart) {
     w.TableAt(AssetAddr(ASSET_BTL_POP_NUMBER_SETS), numbers);
 
     // Shadows (normal, large, small) and the five status icons.
-    std::vector<uint32_t> shadows;
-    for (uint32_t s = 0; s < 3; s++) {
-        shadows.push_back(w.Tiles(16, 14));
-        shadows.push_back(w.Frames(1, flat, 16)[0]);
+    // Each shadow at its own rows (tiles, and a frame table whose first frame is
+    // the shadow), unless another part of the cartridge already put one there:
+    // a 32x8 bar of one colour, wider than the other blocks of this art.
+    const std::tuple<AssetId, AssetId, uint32_t> shadows[] = {
+        {ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES, 256},
+        {ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES, 320},
+        {ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES, 512}};
+    for (const auto& [tiles, frames, bytes] : shadows) {
+        if (cart.Get32(AssetAddr(frames))) continue;
+        for (uint32_t b = 0; b < bytes; b++) cart.Put8(AssetAddr(tiles) + b, 0x66);
+        w.TableAt(AssetAddr(frames), {w.Frames(1, bar, bytes / 32)[0]});
     }
-    w.TableAt(AssetAddr(ASSET_BTL_SHADOW_SETS), shadows);
     std::vector<uint32_t> icons;
     for (uint32_t i = 0; i < 5; i++) {
         const Writer::Set s = w.AnimSet(2, 1, small, uint8_t(3 * i));
         for (uint32_t v : {s.gfx, s.anims, s.tiles}) icons.push_back(v);
     }
     w.TableAt(AssetAddr(ASSET_BTL_BADSTATUS_SETS), icons);
+    // The stun stars at their own addresses, two frames of one animation.
+    if (!cart.Get32(FLD_STUN_ANIMS)) {
+        w.TilesAt(FLD_STUN_TILES, 4, 5);
+        w.TableAt(FLD_STUN_FRAMES, w.Frames(2, small, 4));
+        w.TableAt(FLD_STUN_ANIMS, w.AnimHeaders(1, 2));
+    }
     if (w.next > kScratchEnd) throw std::length_error("battle HUD art overflows its area");
 }
