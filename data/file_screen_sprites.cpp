@@ -19,9 +19,20 @@ static const FldAnimRef kTumbrelIdle = {MAP_HALL_ART_FRAMES(MAP_HALL_ART_TUMBREL
                                         MAP_HALL_ART_ANIMS(MAP_HALL_ART_TUMBREL),
                                         MAP_HALL_ART_TILES(MAP_HALL_ART_TUMBREL), 0};
 
+// A field player's standing row seen from the front, from the field's rows.
+#define FILE_CHAR_FRONT_COLUMN 1
+static const FldAnimRef* KeldanFront() {
+    return &FldPlayerAnimRows(&gFldKeldanDef)[FLD_ACTION_STAND][FILE_CHAR_FRONT_COLUMN];
+}
+static const FldAnimRef* DorranFront() {
+    return &FldPlayerAnimRows(&gFldDorranDef)[FLD_ACTION_STAND][FILE_CHAR_FRONT_COLUMN];
+}
+static const FldAnimRef* QuillanIdle() { return &kQuillanIdle; }
+static const FldAnimRef* TumbrelIdle() { return &kTumbrelIdle; }
+
 const FileScreenSprite gFileScreenCharacters[4] = {
-    {&gFldKeldanDef, nullptr, FLD_KELDAN_PALETTE, 832},
-    {nullptr, &kQuillanIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_QUILLAN), 640},
-    {nullptr, &kTumbrelIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_TUMBREL), 1024},
-    {&gFldDorranDef, nullptr, FLD_DORRAN_PALETTE, 1024},
+    {KeldanFront, FLD_KELDAN_PALETTE, 832},
+    {QuillanIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_QUILLAN), 640},
+    {TumbrelIdle, MAP_HALL_ART_PALETTE(MAP_HALL_ART_TUMBREL), 1024},
+    {DorranFront, FLD_DORRAN_PALETTE, 1024},
 };

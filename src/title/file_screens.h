@@ -20,14 +20,11 @@ extern const LocalizedText gNewGameSlotMenuTextByLanguage;
 
 // A character sprite of the file screens: the field sprite of the
 // protagonist, a companion or the second protagonist (its family's frames,
-// animations, tiles and animation id), its palette and the tile bytes it gets.
-// A field player's standing row seen from the front is taken from the
-// field's rows of `player`; the others name their family in `field`.
+// animations, tiles and animation id, as `field` gives it), its palette and
+// the tile bytes it gets.
 struct FldAnimRef;
-struct FldPlayerDef;
 struct FileScreenSprite {
-    const FldPlayerDef* player;
-    const FldAnimRef* field;
+    const FldAnimRef* (*field)();
     u32 palette, size;
 };
 enum FileScreenCharacter { FILE_CHAR_PROTAGONIST, FILE_CHAR_COMPANION_1, FILE_CHAR_COMPANION_2, FILE_CHAR_DORRAN };

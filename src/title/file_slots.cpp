@@ -6,7 +6,6 @@
 #include "anim.h"
 #include "engine_math.h"
 #include "fld_player_anims.h"
-#include "map/fld_player.h"
 #include "heap.h"
 #include "main.h"
 #include "mode_table.h"
@@ -90,11 +89,9 @@ u8 LoadFileTextSlots(const u8* text, TextSlot* slots, u8 max) {
     return LoadLatinTextSlots(buffer, slots);
 }
 
-#define FILE_CHAR_FRONT_COLUMN 1
-
 static const FldAnimRef* FieldSprite(FileScreenCharacter c) {
     const FileScreenSprite& s = gFileScreenCharacters[c];
-    return s.player ? &FldPlayerAnimRows(s.player)[FLD_ACTION_STAND][FILE_CHAR_FRONT_COLUMN] : s.field;
+    return s.field ? s.field() : nullptr;
 }
 
 ObjTiles* LoadFileCharacterTiles(FileScreenCharacter c) {
