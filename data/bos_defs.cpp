@@ -2,8 +2,9 @@
 //
 // PLACEHOLDER DATA: the opponents' own art, sizes and speeds are content the
 // program does not carry here. Every opponent, the two tutorial ones
-// included, has tables of its own roles over placeholder cartridge rows. Each row has a placeholder palette of its own, after the
-// monster bosses' rows. The kinds keep the stated rule: humanoids 41-45 and
+// included, has tables of its own roles over placeholder cartridge rows.
+// Each row has a placeholder palette of its own, after the monster bosses'
+// rows. The kinds keep the stated rule: humanoids 41-45 and
 // 48-53 in task order. The two tutorial opponents carry their stated records.
 // Hit points come from the kinds' statistics (InitEnemyBtlObj: floor-scaled
 // for 41-44, fixed by battle id for 45 and 48-53).
