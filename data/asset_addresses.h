@@ -368,7 +368,7 @@ enum AssetId : uint16_t {
     ASSET_HUM_CALDER_ICE_GFX,
     ASSET_HUM_CALDER_ICE_TILES,  // 2048 bytes
     ASSET_HUM_CALDER_FRG_TILES,  // 1216 bytes
-    ASSET_HUM_CALDER_FRG_FRAMES,  // six one-piece sprite frames, 8 bytes each
+    ASSET_HUM_CALDER_FRG_FRAMES,  // frame table: addresses of six sprite frames
     ASSET_HUM_CALDER_ICE_PALETTE,
 
     // Story
