@@ -369,7 +369,7 @@ enum AssetId : uint16_t {
     ASSET_HUM_CALDER_ICE_GFX,
     ASSET_HUM_CALDER_ICE_TILES,  // 2048 bytes
     ASSET_HUM_CALDER_FRG_TILES,  // 1216 bytes
-    ASSET_HUM_CALDER_FRG_FRAMES,  // six one-piece sprite frames, 8 bytes each
+    ASSET_HUM_CALDER_FRG_FRAMES,  // frame table: addresses of six sprite frames
     ASSET_HUM_CALDER_ICE_PALETTE,
 
     // Story
@@ -740,6 +740,12 @@ enum AssetId : uint16_t {
     ASSET_BOS_NETHRA_BUBBLE_ANIMS,  // 2 animations: floating, pop
     ASSET_BOS_NETHRA_BUBBLE_FRAMES,  // 6 frames
     ASSET_BOS_NETHRA_BUBBLE_TILES,
+    ASSET_HUM_ARDWYN_ANIMS,  // 5 animations: stand, raise, lower, held, hurt
+    ASSET_HUM_ARDWYN_ANIM_GFX,
+    ASSET_HUM_ARDWYN_ANIM_TILES,
+    ASSET_HUM_ROBE_ANIMS,  // 2 animations: stand, react
+    ASSET_HUM_ROBE_ANIM_GFX,
+    ASSET_HUM_ROBE_ANIM_TILES,
 
     ASSET_COUNT
 };
@@ -1496,6 +1502,13 @@ inline constexpr AssetAddress gAssetAddresses[] = {
     {ASSET_BOS_NETHRA_BUBBLE_ANIMS, "gBosNethraBubbleAnims", 0x092D8800u, true},
     {ASSET_BOS_NETHRA_BUBBLE_FRAMES, "gBosNethraBubbleFrames", 0x092D8900u, true},
     {ASSET_BOS_NETHRA_BUBBLE_TILES, "gBosNethraBubbleTiles", 0x092D8A00u, true},
+    // The tutorial opponents' own sets: placeholders from 0x0934B000.
+    {ASSET_HUM_ARDWYN_ANIMS, "gHumArdwynAnims", 0x0934B000u, true},
+    {ASSET_HUM_ARDWYN_ANIM_GFX, "gHumArdwynAnimGfx", 0x0934B100u, true},
+    {ASSET_HUM_ARDWYN_ANIM_TILES, "gHumArdwynAnimTiles", 0x0934B800u, true},
+    {ASSET_HUM_ROBE_ANIMS, "gHumRobeAnims", 0x0934D000u, true},
+    {ASSET_HUM_ROBE_ANIM_GFX, "gHumRobeAnimGfx", 0x0934D100u, true},
+    {ASSET_HUM_ROBE_ANIM_TILES, "gHumRobeAnimTiles", 0x0934D800u, true},
 };
 
 static_assert(sizeof(gAssetAddresses) / sizeof(gAssetAddresses[0]) == ASSET_COUNT, "one row per asset");

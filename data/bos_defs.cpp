@@ -1,30 +1,21 @@
 // The humanoid opponents' records.
 //
 // PLACEHOLDER DATA: the opponents' own art, sizes and speeds are content the
-// program does not carry here. The two tutorial opponents draw with the
-// enemies' placeholder animation set; the rival, fire, darkness, swordsman and
-// arena villain opponents have tables of their own roles over placeholder
-// cartridge rows. Each row has a placeholder palette of its own, after the
-// monster bosses' rows. The kinds keep the stated rule: humanoids 41-45 and
+// program does not carry here. Every opponent, the two tutorial ones
+// included, has tables of its own roles over placeholder cartridge rows.
+// Each row has a placeholder palette of its own, after the monster bosses'
+// rows. The kinds keep the stated rule: humanoids 41-45 and
 // 48-53 in task order. The two tutorial opponents carry their stated records.
 // Hit points come from the kinds' statistics (InitEnemyBtlObj: floor-scaled
 // for 41-44, fixed by battle id for 45 and 48-53).
 #include "asset_addresses.h"
 #include "bos_defs.h"
 
-namespace {
-constexpr uintptr_t kGfx = AssetAddr(ASSET_EMY_ANIM_GFX);
-constexpr uintptr_t kAnims = AssetAddr(ASSET_EMY_ANIM_TABLE);
-constexpr uintptr_t kTiles = AssetAddr(ASSET_EMY_ANIM_TILES);
-}  // namespace
-
-#define BOS_ANIM(id)                                                                                \
-    {reinterpret_cast<const AnimGfxEntry*>(kGfx), reinterpret_cast<const AnimTableEntry*>(kAnims), \
-     reinterpret_cast<const void*>(kTiles), u8(id)}
-
-// The enemies' placeholder set: 0 idle, 1 hurt, 2 move, 3 swing.
-const AnimDef gHumArdwynAnimDefs[5] = {BOS_ANIM(0), BOS_ANIM(3), BOS_ANIM(2), BOS_ANIM(3), BOS_ANIM(1)};
-const AnimDef gHumRobeAnimDefs[2] = {BOS_ANIM(0), BOS_ANIM(3)};
+// The tutorial opponents' own sets, one entry per role.
+#define ARDWYN_ANIM(id) OWN_ANIM(ASSET_HUM_ARDWYN_ANIMS, ASSET_HUM_ARDWYN_ANIM_GFX, ASSET_HUM_ARDWYN_ANIM_TILES, id)
+#define ROBE_ANIM(id) OWN_ANIM(ASSET_HUM_ROBE_ANIMS, ASSET_HUM_ROBE_ANIM_GFX, ASSET_HUM_ROBE_ANIM_TILES, id)
+const AnimDef gHumArdwynAnimDefs[5] = {ARDWYN_ANIM(0), ARDWYN_ANIM(1), ARDWYN_ANIM(2), ARDWYN_ANIM(3), ARDWYN_ANIM(4)};
+const AnimDef gHumRobeAnimDefs[2] = {ROBE_ANIM(0), ROBE_ANIM(1)};
 
 // The rival's set: one entry per role, in the order of HumDorranAnim.
 #define DORRAN_ANIM(id) OWN_ANIM(ASSET_HUM_DORRAN_ANIMS, ASSET_HUM_DORRAN_ANIM_GFX, ASSET_HUM_DORRAN_ANIM_TILES, id)

@@ -12,6 +12,7 @@
 #include "btl/btl_space.h"
 #include "card/card_play.h"
 #include "card/card_sleight.h"
+#include "engine_data.h"
 #include "engine_math.h"
 #include "fade.h"
 #include "game_state.h"
@@ -235,6 +236,14 @@ void IceDestroy(void* work) {
 
 // --- fragments -----------------------------------------------------------------
 
+// Frame n of the fragment frame table (addresses of sprite frames), or none.
+const u16* FragmentFrame(u32 n) {
+    const u32* table = static_cast<const u32*>(RomPtr(AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES)));
+    if (!IsGameRecord(table, HUM_CALDER_FRG_FRAME_COUNT)) return nullptr;
+    const u16* frame = static_cast<const u16*>(RomPtr(table[n]));
+    return IsGameRecord(frame, 4) ? frame : nullptr;
+}
+
 void FrgInit(void* work, const void* arg) {
     CalderFrgWork* f = static_cast<CalderFrgWork*>(work);
     const s32* a = static_cast<const s32*>(arg);
@@ -255,9 +264,7 @@ void FrgInit(void* work, const void* arg) {
         s.y = a[1];
         s.z = a[2] + d.z * kPx;
         s.spriteFlags = d.spriteFlags;
-        s.frame = d.frame < HUM_CALDER_FRG_FRAME_COUNT
-                      ? static_cast<const u16*>(RomPtr(AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES) + 8u * d.frame))
-                      : nullptr;
+        s.frame = d.frame < HUM_CALDER_FRG_FRAME_COUNT ? FragmentFrame(d.frame) : nullptr;
         s.vz = s32(GetRandom() % 1025) - 1280;
         const u8 angle = u8(GetRandom());
         const s32 speed = s32(GetRandom() % 896);

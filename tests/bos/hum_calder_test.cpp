@@ -243,7 +243,13 @@ TEST_F(HumCalder, TheFreezeHoldsThePlayerUntilItBreaksOutAndAMissStillShatters) 
         int frames = 0;
         while (z->state != HUM_CALDER_FRZ_STATE_DONE && frames < 200) Step(), frames++;
         EXPECT_EQ(z->state, HUM_CALDER_FRZ_STATE_DONE);
-        EXPECT_TRUE(Fragments());
+        ASSERT_TRUE(Fragments());
+        // Each piece shows the frame its row names in the fragment frame table.
+        Task* frg = Find(&gBtlWork->taskPools[BTL_POOL_ACTORS], BTL_POOL_ACTORS_SIZE, "task_hum_calder_frg");
+        const CalderFrgWork* fw = static_cast<const CalderFrgWork*>(static_cast<void*>(frg->work));
+        const u32* table = reinterpret_cast<const u32*>(uintptr_t(AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES)));
+        for (int i = 0; i < CALDER_FRAGMENTS; i++)
+            EXPECT_EQ(uintptr_t(fw->sub[i].frame.get()), table[sCalderFrgDefs[i].frame]) << "piece " << i;
         frames = 0;
         while (Freeze() && frames < 200) Step(), frames++;
         EXPECT_EQ(frames, 82);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "asset_addresses.h"
 #include "bos/bos.h"
 #include "bos/hum_tutor.h"
 #include "bos_fixture.h"
@@ -73,7 +74,7 @@ TEST_F(HumTutor, TheBladeOpponentsPosesFollowTheCue) {
     gBtlWork->flags |= BTL_FLAG_TUTORIAL_CARD_USED;
     Step();
     EXPECT_EQ(w->gunbladeRaised, 1);
-    EXPECT_EQ(w->h.anim.animId, 3) << "raised (the placeholder set shows raise and hold alike)";
+    EXPECT_EQ(w->h.anim.animId, 1) << "raising";
     Step(60);
     EXPECT_EQ(w->h.anim.animId, 3) << "held while the cue stays";
     gBtlWork->flags &= ~BTL_FLAG_TUTORIAL_CARD_USED;
@@ -82,6 +83,32 @@ TEST_F(HumTutor, TheBladeOpponentsPosesFollowTheCue) {
     EXPECT_EQ(w->h.anim.animId, 2) << "lowered";
     Step(120);
     EXPECT_EQ(w->h.anim.animId, 0) << "then the stand";
+}
+
+// Each opponent's body frames are its own set's, never another character's.
+TEST_F(HumTutor, EachOpponentDrawsFramesOfItsOwnSet) {
+    struct Case {
+        u32 battle;
+        const char* task;
+        AssetId gfx;
+        u32 frames;
+    };
+    for (const Case& c : {Case{178, "task_hum_robe", ASSET_HUM_ROBE_ANIM_GFX, 12},
+                          Case{179, "task_hum_ardwyn", ASSET_HUM_ARDWYN_ANIM_GFX, 28}}) {
+        SCOPED_TRACE(c.task);
+        task = c.task;
+        hum.battle.Begin(c.battle);
+        HumWork* w = static_cast<HumWork*>(hum.TaskWork(c.task));
+        ASSERT_NE(w, nullptr);
+        for (int f = 0; f < 40; f++) {
+            Step();
+            const u32* table = reinterpret_cast<const u32*>(uintptr_t(AssetAddr(c.gfx)));
+            bool own = false;
+            for (u32 i = 0; i < c.frames; i++) own = own || uintptr_t(w->gfx.get()) == table[i];
+            ASSERT_TRUE(own) << "frame " << f;
+        }
+        hum.End();
+    }
 }
 
 TEST_F(HumTutor, TheBladeOpponentAnswersElevenFramesAfterBothCounterFlagsAndHoldsItsCardAction) {

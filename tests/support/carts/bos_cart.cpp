@@ -127,6 +127,11 @@ void PutOwnBossAnims(SyntheticCart& cart) {
     sword[RAVIK_ANIM_RISING] = sword[RAVIK_ANIM_APEX] = sword[RAVIK_ANIM_FALLING] = 2;
     PutOwnAnims(cart, kScratch + 0xC000, ASSET_HUM_RAVIK_ANIMS, ASSET_HUM_RAVIK_ANIM_GFX, ASSET_HUM_RAVIK_ANIM_TILES,
                 sword);
+    // The tutorial opponents: every pose 6 frames, the blade's held pose 4.
+    PutOwnAnims(cart, kScratch + 0xE000, ASSET_HUM_ARDWYN_ANIMS, ASSET_HUM_ARDWYN_ANIM_GFX, ASSET_HUM_ARDWYN_ANIM_TILES,
+                {6, 6, 6, 4, 6});
+    PutOwnAnims(cart, kScratch + 0xF000, ASSET_HUM_ROBE_ANIMS, ASSET_HUM_ROBE_ANIM_GFX, ASSET_HUM_ROBE_ANIM_TILES,
+                {6, 6});
     for (uint32_t i = 0; i < 256; i++) cart.Put8(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_TILES) + i, 0x11);
     for (uint32_t i = 1; i < 16; i++) cart.Put16(AssetAddr(ASSET_HUM_BRANNOCH_SHADOW_PALETTE) + 2 * i, 0x1CE7);
 }

@@ -77,9 +77,11 @@ void PutHumBoss3Art(SyntheticCart& cart) {
     PutOwnAnims(cart, kIce + 0x6000, ASSET_HUM_CALDER_ICE_ANIMS, ASSET_HUM_CALDER_ICE_GFX, ASSET_HUM_CALDER_ICE_TILES,
                 {4, 3}, 2048);
     Fill(cart, ASSET_HUM_CALDER_FRG_TILES, 1216, 0x11);
+    // The fragment frame table holds the frames' addresses.
     for (uint32_t f = 0; f < HUM_CALDER_FRG_FRAME_COUNT; f++) {
-        const uint32_t at = AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES) + 8 * f;
+        const uint32_t at = kIce + 0x8000 + 8 * f;
         cart.PutSpriteFrame(at, {{-4, -4, 0, 0, int(f)}});
+        cart.Put32(AssetAddr(ASSET_HUM_CALDER_FRG_FRAMES) + 4 * f, at);
     }
     Palette(cart, ASSET_HUM_CALDER_ICE_PALETTE, 0x7F94);
 }
