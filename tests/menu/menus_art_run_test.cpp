@@ -20,8 +20,6 @@ struct MenusArtRun : FieldRun {
     ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
         return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
     }
-    // A box of the game's 240x160 picture in the shot of the 320x180 window.
-    static PixelBox Game(PixelBox b) { return {b.x0 + 40, b.y0 + 10, b.x1 + 40, b.y1 + 10}; }
     static std::vector<uint32_t> Colours(Menus2Palette p, int bank, std::vector<int> indices) {
         std::vector<uint32_t> out;
         for (int c : indices) out.push_back(Shown(Menus2Colour(p, bank, c)));
@@ -50,7 +48,8 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     // corner.
     const Shot pack = ReadShot(dir.path, 570);
     ASSERT_GT(pack.w, 0);
-    EXPECT_GE(Menus2ArtPixels(pack, Game({72, 62, 88, 78}), {kPackSpinPalettes}), 32) << "the premium digit";
+    EXPECT_GE(Menus2ArtPixels(pack, PictureBox(pack, {72, 62, 88, 78}), {kPackSpinPalettes}), 32)
+        << "the premium digit";
     // The selling screen's grid: the selected card's back over its face in
     // the shared card palette; the shopkeeper playing pose 0 (colours 1 and 2,
     // four display frames each, partly under the arrow); the hand cursor
@@ -60,11 +59,11 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     ASSERT_GT(b.w, 0);
     std::vector<uint32_t> card00;
     for (int i = 1; i < 16; i++) card00.push_back(Shown(BattleHudColour(kBattleHudCard00Tint, i)));
-    EXPECT_GE(PixelsOf(a, Game({8, 76, 40, 108}), card00), 32 * 32 / 2) << "the card's back";
+    EXPECT_GE(PixelsOf(a, PictureBox(a, {8, 76, 40, 108}), card00), 32 * 32 / 2) << "the card's back";
     const std::vector<uint32_t> pose = Colours(kPomkinPalette, 0, {1});
-    const PixelBox pomkin = Game({8, 42, 40, 74});
+    const PixelBox pomkin = PictureBox(a, {8, 42, 40, 74});
     EXPECT_GE(std::labs(PixelsOf(a, pomkin, pose) - PixelsOf(b, pomkin, pose)), 200) << "the shopkeeper plays its pose";
-    const PixelBox hand = Game({165, 24, 197, 62});
+    const PixelBox hand = PictureBox(a, {165, 24, 197, 62});
     for (const Shot* s : {&a, &b})
         EXPECT_GE(PixelsOf(*s, hand, Colours(kPomkinPalette, 0, {3, 4})), 32 * 32 / 2) << "the hand cursor";
     EXPECT_NE(PixelsOf(a, hand, Colours(kPomkinPalette, 0, {3})), PixelsOf(b, hand, Colours(kPomkinPalette, 0, {3})))
