@@ -12,14 +12,12 @@
 #include "btl_hud_cart.h"
 #include "field_run.h"
 #include "menus2_cart.h"
+#include "menus_run.h"
 #include "shot_checks.h"
 
 namespace {
 
-struct MenusArtRun : FieldRun {
-    ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
-        return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
-    }
+struct MenusArtRun : MenusTraceRun {
     static std::vector<uint32_t> Colours(Menus2Palette p, int bank, std::vector<int> indices) {
         std::vector<uint32_t> out;
         for (int c : indices) out.push_back(Shown(Menus2Colour(p, bank, c)));
@@ -31,9 +29,7 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     // A through the introduction and the free pack's message; the pack's
     // cards are shown by frame 556 and browsed until A at 580. RIGHT and A
     // open the selling screen on its grid; RIGHT onto the premium line.
-    std::string keys;
-    for (int f = 160; f <= 360; f += 10) keys += std::to_string(f) + ":A,";
-    keys += "580:A,620:RIGHT,630:A,720:RIGHT,";
+    const std::string keys = APresses(160, 370) + "580:A,620:RIGHT,630:A,720:RIGHT,";
     ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "570,700,704", 740);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "asset_addresses.h"
+#include "btl_hud_cart.h"
 #include "menu_anim_cart.h"
 
 namespace {
@@ -321,4 +322,11 @@ void PutMenus2Art(SyntheticCart& cart) {
     MapInspect(cart);
     Charge(cart);
     PackOpening(cart);
+}
+
+void LoadMenus2CardScreensCart() {
+    SyntheticCart cart;
+    PutMenus2Art(cart);
+    PutBattleHudArt(cart);
+    cart.LoadIntoRom();
 }
