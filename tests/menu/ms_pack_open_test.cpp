@@ -43,11 +43,8 @@ struct PackOpeningTest : DebugModesTest {
         return DrawnSprites();
     }
     std::set<u32> Shown(int frames, u32 tiles) {
-        std::set<u32> seen;
-        for (int f = 0; f < frames; f++)
-            for (const DrawnSprite& s : Step())
-                if (s.tiles == tiles) seen.insert(s.frame);
-        return seen;
+        return FramesShown(
+            frames, [tiles](const DrawnSprite& s) { return s.tiles == tiles; }, [this] { return Step(); });
     }
     // A live sprite palette loaded from `src`.
     static bool PaletteLoaded(u32 src) {
