@@ -3,6 +3,9 @@
 // cartridge; otherwise the sprite keeps its still frame or its animation.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "gba/memory.h"
 #include "menu/menu_anim.h"
 #include "synthetic_cart.h"

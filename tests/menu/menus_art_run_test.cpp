@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "btl_hud_cart.h"
+#include "btl_run.h"
 #include "field_run.h"
 #include "menus2_cart.h"
 #include "menus_run.h"
