@@ -153,7 +153,7 @@ static GbaPtr<MapCardInventoryEntry> sMapInspectEntries;
 static u8 sMapInspectGridPremium[CARD_GRID_CELLS];
 static u8 sMapInspectCardPremium, sMapInspectCardShown;
 // The highlight's and the two gold sparkles' animations over their own tiles.
-static MenuAnim sMapInspectHighlightAnim, sMapInspectGoldAnim, sMapInspectGoldSmallAnim, sMapInspectCursorAnim;
+static AnimState sMapInspectHighlightAnim, sMapInspectGoldAnim, sMapInspectGoldSmallAnim, sMapInspectCursorAnim;
 static GbaPtr<ObjTiles> sMapInspectHighlightTiles, sMapInspectGoldTiles, sMapInspectGoldSmallTiles;
 using Text = CardGridText;
 
@@ -425,7 +425,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
             sMapInspect.confirmCursor = 1;
             sMapInspect.cursorX = FIXED(116);
             sMapInspect.cursorY = FIXED(80);
-            MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_QUESTION);
+            MenuAnimChange(&sMapInspectCursorAnim, CURSOR_ANIM_QUESTION, MENU_ANIM_NAMED_FRAMES);
             Sound(SONG_ASK);
             SetMenu(MAP_INSPECT_MENU_STATE_CONFIRM);
         } else {
@@ -450,7 +450,7 @@ static void MapInspectHandleValueInput(const CardGridKeys& k) {
 static void CursorOnValue() {
     sMapInspect.cursorX = FIXED(sMapInspect.grid.valueCol * 48 + 146);
     sMapInspect.cursorY = FIXED(sMapInspect.grid.valueRow * 8 + 16);
-    MenuAnimPlay(&sMapInspectCursorAnim, CURSOR_ANIM_MENU);
+    MenuAnimChange(&sMapInspectCursorAnim, CURSOR_ANIM_MENU, MENU_ANIM_NAMED_FRAMES);
     DisableBg(2);
 }
 
@@ -511,9 +511,9 @@ static void DrawAnimFrame(const u16* f, ObjTiles* tiles, ObjPalette* palette, s1
 }
 
 static void DrawHighlight(s16 x, s16 y, u16 flags) {
-    MenuAnimPlay(&sMapInspectHighlightAnim, sMapInspect.highlightAnim);
-    DrawAnimFrame(MenuAnimStep(&sMapInspectHighlightAnim), sMapInspectHighlightTiles, sMapInspect.palette, x, y, flags,
-                  2010);
+    MenuAnimChange(&sMapInspectHighlightAnim, sMapInspect.highlightAnim, MENU_ANIM_NAMED_FRAMES);
+    DrawAnimFrame(MenuAnimStep(&sMapInspectHighlightAnim, nullptr), sMapInspectHighlightTiles, sMapInspect.palette, x,
+                  y, flags, 2010);
 }
 
 static void MapInspectDraw() {
@@ -550,12 +550,12 @@ static void MapInspectDraw() {
     if (sMapInspectState == MAP_INSPECT_STATE_MENU) {
         ApproachValueHalf(&sMapInspect.cursorX, tx);
         ApproachValueHalf(&sMapInspect.cursorY, ty);
-        DrawAnimFrame(MenuAnimStep(&sMapInspectCursorAnim), sMapInspect.sheet, sMapInspect.palette,
+        DrawAnimFrame(MenuAnimStep(&sMapInspectCursorAnim, nullptr), sMapInspect.sheet, sMapInspect.palette,
                       s16(sMapInspect.cursorX >> 8), s16(sMapInspect.cursorY >> 8), flags, priority);
     }
     // Each sparkle steps once a frame, however many cells show it.
-    const u16* goldSmall = MenuAnimStep(&sMapInspectGoldSmallAnim);
-    const u16* gold = MenuAnimStep(&sMapInspectGoldAnim);
+    const u16* goldSmall = MenuAnimStep(&sMapInspectGoldSmallAnim, nullptr);
+    const u16* gold = MenuAnimStep(&sMapInspectGoldAnim, nullptr);
     static constexpr s16 kCellX[CARD_GRID_COLS] = {13, 36, 59};
     for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
         const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
@@ -585,15 +585,17 @@ static void MapInspectDraw() {
 static void LoadAnimatedSprites() {
     if (const void* t = MenuAsset(ASSET_MAP_INSPECT_HIGHLIGHT_TILES))
         sMapInspectHighlightTiles = LoadObjTiles(t, HIGHLIGHT_TILE_BYTES);
-    MenuAnimInit(&sMapInspectHighlightAnim, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES,
-                 sMapInspect.highlightAnim);
+    MenuAnimStart(&sMapInspectHighlightAnim, ASSET_MAP_INSPECT_HIGHLIGHT_ANIMS, sMapInspect.highlightAnim,
+                  ASSET_MAP_INSPECT_HIGHLIGHT_FRAMES, MENU_ANIM_NAMED_FRAMES);
     if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_TILES)) sMapInspectGoldTiles = LoadObjTiles(t, GOLD_TILE_BYTES);
-    MenuAnimInit(&sMapInspectGoldAnim, ASSET_CARD_PREMIUM_ANIMS, ASSET_CARD_PREMIUM_FRAMES, 0);
+    MenuAnimStart(&sMapInspectGoldAnim, ASSET_CARD_PREMIUM_ANIMS, 0, ASSET_CARD_PREMIUM_FRAMES, MENU_ANIM_NAMED_FRAMES);
     if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES))
         sMapInspectGoldSmallTiles = LoadObjTiles(t, GOLD_SMALL_TILE_BYTES);
-    MenuAnimInit(&sMapInspectGoldSmallAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
-    MenuAnimInitAt(&sMapInspectCursorAnim, MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS), MenuLanguage()),
-                   MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES), MenuLanguage()), CURSOR_ANIM_MENU);
+    MenuAnimStart(&sMapInspectGoldSmallAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, 0, ASSET_CARD_PREMIUM_SMALL_FRAMES,
+                  MENU_ANIM_NAMED_FRAMES);
+    MenuAnimStartAt(&sMapInspectCursorAnim, MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_ANIMS), MenuLanguage()),
+                    CURSOR_ANIM_MENU, MenuRomWord(AssetAddr(ASSET_MAP_INSPECT_CURSOR_FRAMES), MenuLanguage()),
+                    MENU_ANIM_NAMED_FRAMES);
 }
 
 static void mode_mapinspect_0(s32 arg) {

@@ -86,8 +86,8 @@ static u8 sMsChargeBobPhase;
 static s32 sMsChargeConfirmCursorX;
 // The animated sprites: the shopkeeper and the hand cursor share its tiles,
 // the arrow and the highlight theirs; premium cells share one sparkle.
-static MenuAnim sMsChargePomkinAnim, sMsChargeCursorAnim, sMsChargeArrowAnim, sMsChargeHighlightAnim;
-static MenuAnim sMsChargePremiumAnim, sMsChargeYesNoAnim;
+static AnimState sMsChargePomkinAnim, sMsChargeCursorAnim, sMsChargeArrowAnim, sMsChargeHighlightAnim;
+static AnimState sMsChargePremiumAnim, sMsChargeYesNoAnim;
 static GbaPtr<ObjTiles> sMsChargePomkinTiles, sMsChargeHighlightTiles, sMsChargePremiumTiles, sMsChargeYesNoTiles;
 static GbaPtr<ObjPalette> sMsChargePomkinPalette, sMsChargeCard00Palette;
 static u8 sMsChargeCellPremium[CARD_GRID_CELLS];
@@ -437,13 +437,13 @@ static void StepPomkin() {
 }
 
 // One frame on of an animated sprite, drawn over its tiles.
-static void DrawAnim(MenuAnim* a, ObjTiles* tiles, ObjPalette* palette, s16 x, s16 y, u16 flags, u16 priority) {
-    const u16* f = MenuAnimStep(a);
+static void DrawAnim(AnimState* a, ObjTiles* tiles, ObjPalette* palette, s16 x, s16 y, u16 flags, u16 priority) {
+    const u16* f = MenuAnimStep(a, nullptr);
     if (f && tiles) DrawSpriteSharedTiles(x, y, f, tiles, palette, nullptr, flags, priority);
 }
 
 static void DrawHighlight(s16 x, s16 y) {
-    MenuAnimPlay(&sMsChargeHighlightAnim, sMsCharge.highlightAnim);
+    MenuAnimChange(&sMsChargeHighlightAnim, sMsCharge.highlightAnim, MENU_ANIM_NAMED_FRAMES);
     DrawAnim(&sMsChargeHighlightAnim, sMsChargeHighlightTiles, sMsChargePomkinPalette, x, y, 0, 2010);
 }
 
@@ -483,10 +483,10 @@ static void MsChargeDraw() {
         DrawAnim(&sMsChargeCursorAnim, sMsChargePomkinTiles, sMsChargePomkinPalette, s16(sMsCharge.cursorX >> 8),
                  s16((sMsCharge.cursorY >> 8) + bob), 0, 2000);
     DrawFrame(160, s16(CardGridScrollMarkerY(TabCount(), g.scroll)), FRAME_SCROLL_BAR, 0, 2200);
-    MenuAnimPlay(&sMsChargePomkinAnim, u16(sMsChargePomkin.anim));
+    MenuAnimChange(&sMsChargePomkinAnim, u16(sMsChargePomkin.anim), MENU_ANIM_NAMED_FRAMES);
     DrawAnim(&sMsChargePomkinAnim, sMsChargePomkinTiles, sMsChargePomkinPalette, 24, 58, 0x801, 2100);
     // The sparkle steps once a frame, whatever the number of premium cells.
-    const u16* sparkle = MenuAnimStep(&sMsChargePremiumAnim);
+    const u16* sparkle = MenuAnimStep(&sMsChargePremiumAnim, nullptr);
     static constexpr s16 kCellX[CARD_GRID_COLS] = {181, 204, 227};
     for (s32 i = 0; i < CARD_GRID_CELLS; i++) {
         const s16 x = kCellX[i % CARD_GRID_COLS], y = s16(47 + 26 * (i / CARD_GRID_COLS));
@@ -510,20 +510,23 @@ static void LoadAnimatedSprites() {
     if (const void* p = DeckAsset(ASSET_CARD00_PALETTE)) sMsChargeCard00Palette = LoadObjPalette(p, 32);
     if (const void* t = DeckAsset(ASSET_CARD_PREMIUM_SMALL_TILES))
         sMsChargePremiumTiles = LoadObjTiles(t, PREMIUM_SMALL_TILE_BYTES);
-    MenuAnimInit(&sMsChargePremiumAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, ASSET_CARD_PREMIUM_SMALL_FRAMES, 0);
+    MenuAnimStart(&sMsChargePremiumAnim, ASSET_CARD_PREMIUM_SMALL_ANIMS, 0, ASSET_CARD_PREMIUM_SMALL_FRAMES,
+                  MENU_ANIM_NAMED_FRAMES);
     if (const void* t = MenuAsset(ASSET_MS_CHARGE_HIGHLIGHT_TILES))
         sMsChargeHighlightTiles = LoadObjTiles(t, HIGHLIGHT_TILE_BYTES);
-    MenuAnimInit(&sMsChargeArrowAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, ANIM_ARROW);
-    MenuAnimInit(&sMsChargeHighlightAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES,
-                 sMsCharge.highlightAnim);
+    MenuAnimStart(&sMsChargeArrowAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, ANIM_ARROW, ASSET_MS_CHARGE_HIGHLIGHT_FRAMES,
+                  MENU_ANIM_NAMED_FRAMES);
+    MenuAnimStart(&sMsChargeHighlightAnim, ASSET_MS_CHARGE_HIGHLIGHT_ANIMS, sMsCharge.highlightAnim,
+                  ASSET_MS_CHARGE_HIGHLIGHT_FRAMES, MENU_ANIM_NAMED_FRAMES);
     if (const void* t = MenuAsset(ASSET_MS_CHARGE_POMKIN_TILES))
         sMsChargePomkinTiles = LoadObjTiles(t, POMKIN_TILE_BYTES);
     if (const void* p = MenuAsset(ASSET_POMKIN_PALETTE)) sMsChargePomkinPalette = LoadObjPalette(p, 32);
-    MenuAnimInit(&sMsChargePomkinAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES,
-                 u16(sMsChargePomkin.anim));
-    MenuAnimInit(&sMsChargeCursorAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ASSET_MS_CHARGE_POMKIN_FRAMES, ANIM_CURSOR);
+    MenuAnimStart(&sMsChargePomkinAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, u16(sMsChargePomkin.anim),
+                  ASSET_MS_CHARGE_POMKIN_FRAMES, MENU_ANIM_NAMED_FRAMES);
+    MenuAnimStart(&sMsChargeCursorAnim, ASSET_MS_CHARGE_POMKIN_ANIMS, ANIM_CURSOR, ASSET_MS_CHARGE_POMKIN_FRAMES,
+                  MENU_ANIM_NAMED_FRAMES);
     if (const void* t = MenuAsset(ASSET_POMKIN_FL00_TILES)) sMsChargeYesNoTiles = LoadObjTiles(t, YES_NO_TILE_BYTES);
-    MenuAnimInit(&sMsChargeYesNoAnim, ASSET_POMKIN_FL00_ANIMS, ASSET_POMKIN_FL00_FRAMES, 0);
+    MenuAnimStart(&sMsChargeYesNoAnim, ASSET_POMKIN_FL00_ANIMS, 0, ASSET_POMKIN_FL00_FRAMES, MENU_ANIM_NAMED_FRAMES);
 }
 
 static void ReleaseAnimatedSprites() {

@@ -62,7 +62,7 @@ static u8 sPomkinPackNameCount, sPomkinPackDescCount;
 static TaskPool sPomkinPackHosiTasks[POMKIN_PACK_CARDS] = {};
 static GbaPtr<ObjPalette> sCard00Palette, sCursorPalette, sTextPalette, sPremiumDigitPalette;
 static GbaPtr<ObjTiles> sValueDigitTiles, sCursorTiles, sPremiumTiles, sPremiumDigitTiles;
-static MenuAnim sCursorAnim, sPremiumAnim;
+static AnimState sCursorAnim, sPremiumAnim;
 
 // ---- Assets ----
 
@@ -214,10 +214,10 @@ void InitPomkinPackOpening(s32 x, s32 y) {
     sPremiumDigitTiles = Tiles(DeckAsset(ASSET_CARD_PREMIUM_VALUE_DIGIT_TILES), PREMIUM_DIGIT_TILE_BYTES);
     sCursorPalette = BrightPalette(Asset(ASSET_MS_SHOP_SPRITE_PALETTE, 32));
     sCursorTiles = Tiles(Asset(ASSET_MS_SHOP_SPRITE_TILES, CURSOR_TILE_BYTES), CURSOR_TILE_BYTES);
-    MenuAnimInit(&sCursorAnim, ASSET_MS_PACK_CURSOR_ANIMS, ASSET_MS_PACK_CURSOR_FRAMES, 0);
+    MenuAnimStart(&sCursorAnim, ASSET_MS_PACK_CURSOR_ANIMS, 0, ASSET_MS_PACK_CURSOR_FRAMES, MENU_ANIM_NAMED_FRAMES);
     sTextPalette = BrightPalette(CategoryPalette(sPomkinPackCardIds[0]));
     sPremiumTiles = Tiles(Asset(ASSET_MS_PACK_PREMIUM_TILES, PREMIUM_TILE_BYTES), PREMIUM_TILE_BYTES);
-    MenuAnimInit(&sPremiumAnim, ASSET_MS_PACK_PREMIUM_ANIMS, ASSET_MS_PACK_PREMIUM_FRAMES, 0);
+    MenuAnimStart(&sPremiumAnim, ASSET_MS_PACK_PREMIUM_ANIMS, 0, ASSET_MS_PACK_PREMIUM_FRAMES, MENU_ANIM_NAMED_FRAMES);
     sPomkinPackNameText = static_cast<TextSlot*>(EwramAlloc(NAME_SLOTS * sizeof(TextSlot)));
     sPomkinPackDescText = static_cast<TextSlot*>(EwramAlloc(DESC_SLOTS * sizeof(TextSlot)));
     if (sPomkinPackNameText) InitTextSlots(sPomkinPackNameText, NAME_SLOTS);
@@ -473,7 +473,7 @@ static void DrawCard(const PomkinPackCardWork& c, u32 j, const u16* premium) {
 
 void DrawPomkinPackOpening() {
     // The premium overlay steps once a frame, whatever the premium cards.
-    const u16* premium = MenuAnimStep(&sPremiumAnim);
+    const u16* premium = MenuAnimStep(&sPremiumAnim, nullptr);
     for (u32 j = 0; j < POMKIN_PACK_CARDS; j++) {
         const PomkinPackCardWork& c = sPomkinPackCards[j];
         if (sPomkinPackCardIds[j] == CARD_ID_NONE) continue;
@@ -486,7 +486,7 @@ void DrawPomkinPackOpening() {
         const PomkinPackCardWork& at = sPomkinPackCards[sPomkinPackCardCursor];
         ApproachValueHalf(&sPomkinPackCursorX, at.x - FIXED(16));
         ApproachValueHalf(&sPomkinPackCursorY, at.y - FIXED(32));
-        const u16* f = MenuAnimStep(&sCursorAnim);
+        const u16* f = MenuAnimStep(&sCursorAnim, nullptr);
         if (f && sCursorTiles)
             DrawSprite(s16(sPomkinPackCursorX >> 8), s16(sPomkinPackCursorY >> 8), f, sCursorTiles, sCursorPalette,
                        nullptr, 0, 1);

@@ -17,6 +17,7 @@
 #include "lib/m4a.h"
 #include "main.h"
 #include "map/fld_scene.h"
+#include "menu/menu_anim.h"
 #include "menu/menu_assets.h"
 #include "menu/menu_trace.h"
 #include "mode_table.h"
@@ -40,6 +41,7 @@
 #define TITLE_LOCALIZED_TILE_BYTES 6016
 #define SHEET_BYTES 4096
 #define PORTRAIT_TILE_BYTES 2048
+#define PORTRAIT_FRAMES 16  // the portrait's frame table; its animations follow it
 #define TYPE_FRAMES 5
 #define LIST_FADE_FRAMES 5
 #define LEAVE_FADE_FRAMES 16
@@ -256,9 +258,7 @@ void PipwickUpdateCursor(s16 x, s16 y, s16 rowHeight) {
     ApproachValueHalf(&w->cursorY, CursorTargetY(y, rowHeight));
 }
 
-static void StartPortraitAnim(PipwickWork* w, u16 id) {
-    if (w->anim.anims && w->anim.animId != id) AnimStart(&w->anim, id, ANIM_FLAG_LOOP);
-}
+static void StartPortraitAnim(PipwickWork* w, u16 id) { MenuAnimChange(&w->anim, id, PORTRAIT_FRAMES); }
 
 static void SetFlag(PipwickWork* w, u16 flag, bool on) { w->flags = on ? u16(w->flags | flag) : u16(w->flags & ~flag); }
 
@@ -449,7 +449,7 @@ static void DrawSheet(s16 x, s16 y, u32 frame, u16 flags, u16 priority) {
 static void DrawCursor(PipwickWork* w) {
     const s16 x = s16(w->cursorX >> 8), y = s16(w->cursorY >> 8);
     if (!w->anim2.frames) return DrawSheet(x, y, PIPWICK_FRAME_CURSOR, 0, 8);
-    if (const u16* f = AnimUpdate(&w->anim2); f && w->tiles2)
+    if (const u16* f = MenuAnimStep(&w->anim2, nullptr); f && w->tiles2)
         DrawSpriteSharedTiles(x, y, f, w->tiles2, w->palette2, nullptr, 0, 8);
 }
 
@@ -496,7 +496,7 @@ static void DrawList(PipwickWork* w) {
     if (w->flags & PIPWICK_FLAG_SHOW_MESSAGE) {
         EnableBg(2);
         DrawMsgGlyphs(w->shownChars);
-        if (const u16* gfx = w->anim.anims ? AnimUpdate(&w->anim) : nullptr; gfx && w->tiles3)
+        if (const u16* gfx = MenuAnimStep(&w->anim, nullptr); gfx && w->tiles3)
             DrawSprite(35, 118, gfx, w->tiles3, w->palette4, nullptr, 0, 30);
     } else {
         DisableBg(2);
@@ -562,17 +562,9 @@ static void LoadSprites(PipwickWork* w) {
                           PORTRAIT_TILE_BYTES);
     w->palette4 = LoadPaletteAsset(ASSET_PIPWICK_PORTRAIT_PALETTE);
     const u32 frames = AssetAddr(ASSET_PIPWICK_PORTRAIT_FRAMES);
-    const auto* gfx = static_cast<const AnimGfxEntry*>(MenuRom(frames));
-    const auto* anims = static_cast<const AnimTableEntry*>(MenuRom(frames + 64));
-    if (gfx && anims && MenuRom(MenuRomWord(frames + 64, 0))) {
-        AnimInit(&w->anim, anims, gfx);
-        AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
-    }
-    const auto* cursorAnims = static_cast<const AnimTableEntry*>(MenuAsset(ASSET_PIPWICK_CURSOR_ANIMS));
-    const auto* cursorGfx = static_cast<const AnimGfxEntry*>(MenuAsset(ASSET_PIPWICK_CURSOR_FRAMES));
-    AnimInit(&w->anim2, cursorAnims, cursorGfx);
-    if (cursorAnims && cursorGfx && MenuRom(MenuRomWord(AssetAddr(ASSET_PIPWICK_CURSOR_ANIMS), PIPWICK_CURSOR_ANIM)))
-        AnimStart(&w->anim2, PIPWICK_CURSOR_ANIM, ANIM_FLAG_LOOP);
+    MenuAnimStartAt(&w->anim, frames + 4 * PORTRAIT_FRAMES, 0, frames, PORTRAIT_FRAMES);
+    MenuAnimStart(&w->anim2, ASSET_PIPWICK_CURSOR_ANIMS, PIPWICK_CURSOR_ANIM, ASSET_PIPWICK_CURSOR_FRAMES,
+                  MENU_ANIM_NAMED_FRAMES);
 }
 
 

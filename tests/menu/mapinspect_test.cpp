@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "../debug/debug_modes_fixture.h"
-#include "btl_hud_cart.h"
 #include "btl_recorders.h"
 #include "card/map_card.h"
 #include "game_state.h"
@@ -53,12 +52,7 @@ TEST(MapInspectInventory, ByColourWithTotalsWithoutGold) {
 struct MapInspectTest : DebugModesTest {
     SoundRecorder sounds;
     void Open(const std::map<u16, u8>& counts, bool art = false) {
-        if (art) {
-            SyntheticCart cart;
-            PutMenus2Art(cart);
-            PutBattleHudArt(cart);
-            cart.LoadIntoRom();
-        }
+        if (art) LoadMenus2CardScreensCart();
         Boot(nullptr);
         ResetGameState();
         Hold(counts);

@@ -10,18 +10,15 @@
 #include <vector>
 
 #include "btl_hud_cart.h"
+#include "btl_run.h"
 #include "field_run.h"
 #include "menus2_cart.h"
+#include "menus_run.h"
 #include "shot_checks.h"
 
 namespace {
 
-struct MenusArtRun : FieldRun {
-    ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
-        return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
-    }
-    // A box of the game's 240x160 picture in the shot of the 320x180 window.
-    static PixelBox Game(PixelBox b) { return {b.x0 + 40, b.y0 + 10, b.x1 + 40, b.y1 + 10}; }
+struct MenusArtRun : MenusTraceRun {
     static std::vector<uint32_t> Colours(Menus2Palette p, int bank, std::vector<int> indices) {
         std::vector<uint32_t> out;
         for (int c : indices) out.push_back(Shown(Menus2Colour(p, bank, c)));
@@ -33,9 +30,7 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     // A through the introduction and the free pack's message; the pack's
     // cards are shown by frame 556 and browsed until A at 580. RIGHT and A
     // open the selling screen on its grid; RIGHT onto the premium line.
-    std::string keys;
-    for (int f = 160; f <= 360; f += 10) keys += std::to_string(f) + ":A,";
-    keys += "580:A,620:RIGHT,630:A,720:RIGHT,";
+    const std::string keys = APresses(160, 370) + "580:A,620:RIGHT,630:A,720:RIGHT,";
     ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "570,700,704", 740);
     ExpectCleanExit(r);
     const std::string& log = r.stderrText;
@@ -50,7 +45,8 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     // corner.
     const Shot pack = ReadShot(dir.path, 570);
     ASSERT_GT(pack.w, 0);
-    EXPECT_GE(Menus2ArtPixels(pack, Game({72, 62, 88, 78}), {kPackSpinPalettes}), 32) << "the premium digit";
+    EXPECT_GE(Menus2ArtPixels(pack, PictureBox(pack, {72, 62, 88, 78}), {kPackSpinPalettes}), 32)
+        << "the premium digit";
     // The selling screen's grid: the selected card's back over its face in
     // the shared card palette; the shopkeeper playing pose 0 (colours 1 and 2,
     // four display frames each, partly under the arrow); the hand cursor
@@ -60,11 +56,11 @@ TEST_F(MenusArtRun, FreePackThenTheSellingScreen) {
     ASSERT_GT(b.w, 0);
     std::vector<uint32_t> card00;
     for (int i = 1; i < 16; i++) card00.push_back(Shown(BattleHudColour(kBattleHudCard00Tint, i)));
-    EXPECT_GE(PixelsOf(a, Game({8, 76, 40, 108}), card00), 32 * 32 / 2) << "the card's back";
+    EXPECT_GE(PixelsOf(a, PictureBox(a, {8, 76, 40, 108}), card00), 32 * 32 / 2) << "the card's back";
     const std::vector<uint32_t> pose = Colours(kPomkinPalette, 0, {1});
-    const PixelBox pomkin = Game({8, 42, 40, 74});
+    const PixelBox pomkin = PictureBox(a, {8, 42, 40, 74});
     EXPECT_GE(std::labs(PixelsOf(a, pomkin, pose) - PixelsOf(b, pomkin, pose)), 200) << "the shopkeeper plays its pose";
-    const PixelBox hand = Game({165, 24, 197, 62});
+    const PixelBox hand = PictureBox(a, {165, 24, 197, 62});
     for (const Shot* s : {&a, &b})
         EXPECT_GE(PixelsOf(*s, hand, Colours(kPomkinPalette, 0, {3, 4})), 32 * 32 / 2) << "the hand cursor";
     EXPECT_NE(PixelsOf(a, hand, Colours(kPomkinPalette, 0, {3})), PixelsOf(b, hand, Colours(kPomkinPalette, 0, {3})))

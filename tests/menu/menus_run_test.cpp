@@ -12,14 +12,12 @@
 #include "field_run.h"
 #include "menu_anim_cart.h"
 #include "menus2_cart.h"
+#include "menus_run.h"
 #include "shot_checks.h"
 
 namespace {
 
-struct MenusRun : FieldRun {
-    ChildResult Go(const std::string& modes, const std::string& keys, const std::string& shots, int quit) {
-        return Run("320x180", modes, keys, shots, quit, {{"TAVRO_TRACE_MENUS", "1"}, {"TAVRO_TRACE_MODES", "1"}});
-    }
+struct MenusRun : MenusTraceRun {
     // The screen's own art (menus2_cart.h) in shot `frame`.
     void ExpectPicture(int frame, const std::vector<Menus2Palette>& art) {
         ExpectMenus2ScreenShows(ReadShot(dir.path, frame), art, "shot " + std::to_string(frame));
@@ -67,9 +65,8 @@ TEST_F(MenusRun, ShopTopFirstVisitFreePackShopSellingAndOut) {
     // shop; there Right, A (too few points), B back to the top. Right, A opens
     // the selling screen: A, A asks, A trades the first card of the free pack
     // in; B, B back to the top; B leaves.
-    std::string keys;
-    for (int f = 160; f <= 570; f += 10) keys += std::to_string(f) + ":A,";
-    keys += "620:RIGHT,630:A,640:B,720:RIGHT,760:A,820:A,830:A,840:A,860:B,880:B,980:B,";
+    const std::string keys = APresses(160, 580) +
+                             "620:RIGHT,630:A,640:B,720:RIGHT,760:A,820:A,830:A,840:A,860:B,880:B,980:B,";
     ChildResult r = Go("10:room:10101,100:mode_ms_top:1", keys, "400," + AnimShots(610) + "," + AnimShots(700) + ",835",
                        1080);
     ExpectCleanExit(r);

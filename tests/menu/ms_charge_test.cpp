@@ -4,7 +4,6 @@
 
 #include "../debug/debug_modes_fixture.h"
 #include "asset_addresses.h"
-#include "btl_hud_cart.h"
 #include "card/card_back.h"
 #include "card/card_collection.h"
 #include "card/card_def.h"
@@ -184,12 +183,7 @@ TEST(MsChargeNotice, EmptyLanguagesFallBackToEnglish) {
 struct MsChargeScreenTest : DebugModesTest {
     SoundRecorder sounds;
     void Open(std::vector<u16> ids, u32 points, bool art = false) {
-        if (art) {
-            SyntheticCart cart;
-            PutMenus2Art(cart);
-            PutBattleHudArt(cart);
-            cart.LoadIntoRom();
-        }
+        if (art) LoadMenus2CardScreensCart();
         Boot(nullptr);
         ResetGameState();
         for (u16& s : gCardCollection) s = CARD_ID_EMPTY_SLOT;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "../debug/debug_modes_fixture.h"
-#include "btl_hud_cart.h"
 #include "card/card_def.h"
 #include "fade.h"
 #include "menu/ms_shop.h"
@@ -21,10 +20,7 @@ constexpr u16 P = CARD_FLAG_PREMIUM;
 struct PackOpeningTest : DebugModesTest {
     bool open = false;
     void SetUp() override {
-        SyntheticCart cart;
-        PutMenus2Art(cart);
-        PutBattleHudArt(cart);
-        cart.LoadIntoRom();
+        LoadMenus2CardScreensCart();
         Boot(nullptr);
         // Card 1 premium; categories attack, magic, item, attack, enemy.
         const u16 ids[POMKIN_PACK_CARDS] = {5, 205 | P, 385, 25, 455};
@@ -47,11 +43,8 @@ struct PackOpeningTest : DebugModesTest {
         return DrawnSprites();
     }
     std::set<u32> Shown(int frames, u32 tiles) {
-        std::set<u32> seen;
-        for (int f = 0; f < frames; f++)
-            for (const DrawnSprite& s : Step())
-                if (s.tiles == tiles) seen.insert(s.frame);
-        return seen;
+        return FramesShown(
+            frames, [tiles](const DrawnSprite& s) { return s.tiles == tiles; }, [this] { return Step(); });
     }
     // A live sprite palette loaded from `src`.
     static bool PaletteLoaded(u32 src) {

@@ -220,10 +220,10 @@ struct StatusArtTest : StatusTest {
         PutMenus2Art(cart);
         cart.LoadIntoRom();
     }
-    // The tiles of the pieces whose top left is (x, y) over two animation steps.
-    std::set<u16> TilesAt(int x, int y) {
+    // The tiles of the pieces whose top left is (x, y) over `frames` frames.
+    std::set<u16> TilesAt(int x, int y, int frames = 2 * kMenuAnimStep) {
         std::set<u16> tiles;
-        for (int f = 0; f < 2 * kMenuAnimStep; f++) {
+        for (int f = 0; f < frames; f++) {
             Frame();
             for (const OamPiece& p : ShownOamPieces())
                 if (p.x == x && p.y == y) tiles.insert(p.tile);
@@ -256,13 +256,7 @@ TEST_F(StatusArtTest, TabAndNewMarkOfTheLanguage) {
         Enter({0}, false, lang);
         gGameState.progression.newStocks = 1;
         tabs.insert(TilesAt(0 - 16, 16 - 16));
-        std::set<u16> mark;
-        for (int f = 0; f < 60; f++) {  // the mark blinks every 24 frames
-            Frame();
-            for (const OamPiece& p : ShownOamPieces())
-                if (p.x == -16 && p.y == 36 - 16) mark.insert(p.tile);
-        }
-        marks.insert(mark);
+        marks.insert(TilesAt(-16, 36 - 16, 60));  // the mark blinks every 24 frames
     }
     EXPECT_EQ(tabs.size(), 5u) << "one tab header per language";
     EXPECT_EQ(marks.size(), 5u) << "one new mark per language";

@@ -42,10 +42,11 @@ std::vector<DrawnSprite> FrameSprites() {
     return drawn;
 }
 
-std::set<uint32_t> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which) {
+std::set<uint32_t> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which,
+                               const std::function<std::vector<DrawnSprite>()>& step) {
     std::set<uint32_t> seen;
     for (int f = 0; f < frames; f++)
-        for (const DrawnSprite& s : FrameSprites())
+        for (const DrawnSprite& s : step())
             if (which(s)) seen.insert(s.frame);
     return seen;
 }

@@ -24,7 +24,9 @@ std::vector<DrawnSprite> DrawnFrom(const std::vector<DrawnSprite>& all, uint32_t
 
 // One main-loop frame without keys, and the sprites it drew.
 std::vector<DrawnSprite> FrameSprites();
-// The frame records shown over `frames` such frames by the sprites `which` picks.
-std::set<uint32_t> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which);
+// The frame records shown over `frames` such frames (or frames of `step`) by
+// the sprites `which` picks.
+std::set<uint32_t> FramesShown(int frames, const std::function<bool(const DrawnSprite&)>& which,
+                               const std::function<std::vector<DrawnSprite>()>& step = FrameSprites);
 // Picks the sprites over tiles from `tiles` at sort priority `priority`.
 std::function<bool(const DrawnSprite&)> DrawnWith(uint32_t tiles, int priority);

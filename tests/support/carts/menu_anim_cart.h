@@ -10,5 +10,7 @@
 constexpr int kMenuAnimStep = 8;
 
 // Writes a two-frame looping animation header at `at` (frame-table entries
-// `first` and `second`) and points entry `id` of the table at `table` to it.
-void PutMenuAnim(SyntheticCart& cart, uint32_t table, uint32_t id, uint32_t at, uint16_t first, uint16_t second);
+// `first` and `second`, `step` display frames each) and points entry `id` of
+// the table at `table` to it.
+void PutMenuAnim(SyntheticCart& cart, uint32_t table, uint32_t id, uint32_t at, uint16_t first, uint16_t second,
+                 uint16_t step = kMenuAnimStep);

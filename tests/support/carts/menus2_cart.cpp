@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "asset_addresses.h"
+#include "btl_hud_cart.h"
 #include "menu_anim_cart.h"
 
 namespace {
@@ -72,16 +73,8 @@ void Sheet(SyntheticCart& cart, AssetId id, uint32_t size) {
 void AnimSetAt(SyntheticCart& cart, uint32_t anims, uint32_t frames, uint32_t count, uint32_t pictures,
                bool corner = false) {
     for (uint32_t a = 0; a < count; a++) {
-        const uint32_t h = sNextAnim;
+        PutMenuAnim(cart, anims, a, sNextAnim, uint16_t(2 * a), uint16_t(2 * a + 1), 4);
         sNextAnim += 0x20;
-        cart.Put16(h, 0);
-        cart.Put16(h + 2, 0);
-        cart.Put16(h + 4, 2);
-        for (uint32_t f = 0; f < 2; f++) {
-            cart.Put16(h + 6 + 4 * f, uint16_t(2 * a + f));
-            cart.Put16(h + 8 + 4 * f, 4);
-        }
-        cart.Put32(anims + 4 * a, h);
     }
     for (uint32_t g = 0; g < 2 * count; g++) {
         const int tile = int(16 * (g % pictures));
@@ -329,4 +322,11 @@ void PutMenus2Art(SyntheticCart& cart) {
     MapInspect(cart);
     Charge(cart);
     PackOpening(cart);
+}
+
+void LoadMenus2CardScreensCart() {
+    SyntheticCart cart;
+    PutMenus2Art(cart);
+    PutBattleHudArt(cart);
+    cart.LoadIntoRom();
 }

@@ -10,6 +10,9 @@
 #include "synthetic_cart.h"
 
 void PutMenus2Art(SyntheticCart& cart);
+// The card screens' cartridge: this art with the battle HUD's (btl_hud_cart.h:
+// the card faces, backs and premium sparkles), loaded as the live cartridge.
+void LoadMenus2CardScreensCart();
 // The two frame records of animation `anim` of a set this art writes (read
 // from the cartridge in memory).
 std::set<uint32_t> Menus2AnimFrames(AssetId frames, uint32_t anim);
