@@ -1,6 +1,5 @@
 #pragma once
-// Art of the halls' characters, the floor banner and the field tutorial, and
-// the floors' names.
+// Art of the halls' characters and the floor banner, and the floors' names.
 //
 // PLACEHOLDER DATA: none of this art has a known cartridge address. Each
 // sprite family gets one slot (frames table +0, animation table +0x100, tiles
@@ -24,7 +23,7 @@ enum MapHallArtSlot : u8 {
     MAP_HALL_ART_CORVIN = 2,     // the king
     MAP_HALL_ART_ELOWEN = 3,     // the girl
     MAP_HALL_ART_MIRDORRAN = 4,  // the replica
-    MAP_HALL_ART_BARREL = 5,     // the tutorial's barrel: 0 idle, 1 break
+    // slot 5 is free: the tutorial's barrel is the room gimmicks' barrel
     MAP_HALL_ART_SLOT_COUNT = 6,
 };
 #define MAP_HALL_ART_SCRATCH MAP_HALL_ART_FRAMES(MAP_HALL_ART_SLOT_COUNT)  // test cartridges' frames

@@ -1,6 +1,7 @@
 // The field lock-on task and the 2D vector helpers.
 #include "map/fld_lockon.h"
 
+#include "asset_addresses.h"
 #include "engine_math.h"
 #include "gba/bios.h"
 #include "gba/memory.h"
@@ -107,8 +108,8 @@ static void Task_Lockon_0(void* work, const void*) {
     w->tiles = AllocObjTiles(LOCKON_CURSOR_TILE_BYTES, nullptr);
     if (w->tiles && IsRomAddress(LOCKON_CURSOR_TILES, LOCKON_CURSOR_TILE_BYTES))
         SetObjTileSource(w->tiles, GBA_PTR(const void, LOCKON_CURSOR_TILES));
-    if (IsRomAddress(ROM_COMMON_OBJ_PALETTE, 32))
-        w->palette = LoadObjPalette(GBA_PTR(const void, ROM_COMMON_OBJ_PALETTE), 32);
+    const u32 palette = AssetAddr(ASSET_COMMON_OBJ_PALETTE);
+    if (IsRomAddress(palette, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, palette), 32);
     // A cartridge without the cursor's animation draws no cursor.
     bool art = IsRomAddress(LOCKON_CURSOR_ANIMS, 4, 4) && IsRomAddress(LOCKON_CURSOR_FRAMES, 4, 4) &&
                IsRomAddress(*GBA_PTR(const u32, LOCKON_CURSOR_ANIMS), 6, 2);

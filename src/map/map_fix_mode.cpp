@@ -341,8 +341,8 @@ static void Task_MapStair_0(void* work, const void* arg) {
     w->obj.fieldPosition = FldPos{a->x, a->y, 0, 0};
     w->obj.angle = a->angle;
     TaskPoolInit(&w->tasks, 1);
-    if (IsRomAddress(ROM_COMMON_OBJ_PALETTE, 32))
-        w->palette = LoadObjPalette(GBA_PTR(const void, ROM_COMMON_OBJ_PALETTE), 32);
+    const u32 palette = AssetAddr(ASSET_COMMON_OBJ_PALETTE);
+    if (IsRomAddress(palette, 32)) w->palette = LoadObjPalette(GBA_PTR(const void, palette), 32);
     w->tiles = AllocObjTiles(STAIR_TILE_BYTES, nullptr);
     u32 tiles = AssetAddr(ASSET_BTL_AREA_TILES);
     if (w->tiles && IsRomAddress(tiles, STAIR_TILE_BYTES)) SetObjTileSource(w->tiles, GBA_PTR(const void, tiles));

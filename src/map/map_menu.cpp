@@ -4,6 +4,7 @@
 #include "map/map_menu.h"
 
 #include "asset_addresses.h"
+#include "fld_player_anims.h"
 #include "card/deck.h"
 #include "engine_math.h"
 #include "engine_regs.h"
@@ -49,6 +50,7 @@
 #define STATUS_FRAMES_PER_LANGUAGE 4
 #define COMMAND_FRAMES_PER_LANGUAGE 8
 #define COMMAND_FRAME_NONE 7
+#define PLAYER_COPY_COLUMN 1  // the players' rows seen from the front
 
 // Panels: where each slides from and rests, the side of the view it keeps to
 // in a wide view (-1 left, +1 right), its row and sort key.
@@ -140,8 +142,18 @@ FldWork* MapMenuPlayerWork() {
 
 void MapMenuDrawPlayerCopy(s32 x, s32 y) {
     FldWork* p = MapMenuPlayerWork();
-    if (!p || !p->gfx || !p->tiles) return;
-    DrawSprite(s16(x), s16(y), p->gfx, p->tiles, p->palette, nullptr, 0x400, 80);
+    if (!p || !p->def || !p->tiles) return;
+    const FldAnimRef& stand = FldPlayerAnimRows(p->def)[FLD_ACTION_STAND][PLAYER_COPY_COLUMN];
+    if (!IsRomAddress(stand.frames, 4, 4) || !IsRomAddress(stand.anims + 4u * stand.animId, 4, 4) ||
+        !IsRomAddress(*GBA_PTR(const u32, stand.anims + 4u * stand.animId), 6) || !IsRomAddress(stand.tiles, 32))
+        return;
+    AnimState anim{};
+    AnimInit(&anim, GBA_PTR(const AnimTableEntry, stand.anims), GBA_PTR(const AnimGfxEntry, stand.frames));
+    AnimStart(&anim, stand.animId, 0);
+    const u8* src = p->tiles->src;
+    SetObjTileSource(p->tiles, GBA_PTR(const void, stand.tiles));
+    DrawSprite(s16(x), s16(y), AnimGetGfx(&anim), p->tiles, p->palette, nullptr, 0x400, 80);
+    p->tiles->src = src;
 }
 
 void MapMenuDrawBars(const u16* top, const u16* bottom, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2) {

@@ -164,7 +164,9 @@ u8 MapSaveSlideOutY(MapSaveWork* w);
 // Shared by both menus: the field player's sprite and the panel art.
 struct FldWork;
 FldWork* MapMenuPlayerWork();
-// The field player's current frame at a screen point (the menus hide the player).
+// The player's copy at a screen point (the menus hide the field player): the
+// character's standing frame from the front, streamed into the field player's
+// own tile block, whose source is put back for the player's next frame.
 void MapMenuDrawPlayerCopy(s32 x, s32 y);
 void MapMenuDrawBars(const u16* top, const u16* bottom, ObjTiles* tiles, ObjPalette* palette, s32 y, s32 y2);
 const u16* MapMenuFrame(u32 table, u32 index);

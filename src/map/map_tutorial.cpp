@@ -9,10 +9,10 @@
 #include "map/fld_spark.h"
 #include "map/map_enm.h"
 #include "map/map_fld_mode.h"
+#include "map/map_gmk.h"
 #include "map/map_prize.h"
 #include "map/map_tutorial.h"
 #include "map_enm_data.h"
-#include "map_hall_art.h"
 #include "msg/msgwin.h"
 
 #define MSG_BARREL 106
@@ -21,7 +21,6 @@
 #define SONG_BARREL_LANDS 215
 #define SONG_BARREL_BREAKS 144
 #define SONG_ENEMY_STRUCK 117
-#define BARREL_TILE_BYTES 1024
 #define BARREL_RADIUS 12
 #define BARREL_HEIGHT 24
 #define BARREL_HIT_SIZE 8
@@ -98,12 +97,13 @@ u8 MapTutorialDropBarrel(void* work, Task*) {
     p.z = p.ground - MAP_TUTORIAL_DROP_HEIGHT;
     w->obj.height = BARREL_HEIGHT;
     w->obj.speed = 2;
-    u32 tiles = MAP_HALL_ART_TILES(MAP_HALL_ART_BARREL), palette = MAP_HALL_ART_PALETTE(MAP_HALL_ART_BARREL);
-    w->tiles = IsRomAddress(tiles, BARREL_TILE_BYTES) ? LoadObjTiles(GBA_PTR(const void, tiles), BARREL_TILE_BYTES)
-                                                      : nullptr;
-    w->palette = IsRomAddress(palette, 32) ? LoadObjPalette(GBA_PTR(const void, palette), 32) : nullptr;
-    AnimInit(&w->anim, AnimTableAt(MAP_HALL_ART_ANIMS(MAP_HALL_ART_BARREL)),
-             GBA_PTR(const AnimGfxEntry, MAP_HALL_ART_FRAMES(MAP_HALL_ART_BARREL)));
+    // The room gimmicks' barrel art.
+    const MapGmkDef& barrel = gMapGmkBarrelDef;
+    w->tiles = IsRomAddress(barrel.tiles, barrel.tilesSize)
+                   ? LoadObjTiles(GBA_PTR(const void, barrel.tiles), barrel.tilesSize)
+                   : nullptr;
+    w->palette = IsRomAddress(barrel.palette, 32) ? LoadObjPalette(GBA_PTR(const void, barrel.palette), 32) : nullptr;
+    AnimInit(&w->anim, AnimTableAt(barrel.anims), GBA_PTR(const AnimGfxEntry, barrel.gfxTable));
     if (w->anim.anims) AnimStart(&w->anim, 0, ANIM_FLAG_LOOP);
     ColliderInit(&w->collider, COLLIDER_TYPE_SOLID, BARREL_RADIUS, BARREL_HEIGHT);
     FollowPosition(w);

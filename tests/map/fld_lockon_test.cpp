@@ -5,7 +5,12 @@
 
 #include <cmath>
 
+#include "asset_addresses.h"
+#include "engine_reset.h"
 #include "fld_fixture.h"
+#include "fld_player_cart.h"
+#include "hall_cart.h"
+#include "sprite.h"
 #include "map/fld_lockon.h"
 
 namespace {
@@ -125,6 +130,44 @@ TEST_F(LockonTest, AFixtureInRangeGivesTheDoorPosition) {
     LockonGetDoorScreenPos(&x, &y);
     EXPECT_EQ(x, 1064 - 960);
     EXPECT_EQ(y, 1024 - 16 - 900 - 24);
+}
+
+// The cursor over a fixture in front: the family's first frame in the common
+// sprite palette (the shadow's), 40 pixels below the top of the object's
+// height from its screen row, in front of the field's bodies.
+struct LockonCursorTest : LockonTest {
+    static void SetUpTestSuite() {
+        SyntheticCart cart;
+        PutFieldSprites(cart);
+        PutHallRecords(cart);
+        cart.LoadIntoRom();
+    }
+    void SetUp() override {
+        LockonTest::SetUp();
+        gTaskDescLockon.destroy(&sWork);
+        ResetDisplayEngineForTest();
+        sWork = LockonWork{};
+        gTaskDescLockon.init(&sWork, nullptr);
+    }
+};
+
+TEST_F(LockonCursorTest, DrawnOverTheTargetInTheCommonPalette) {
+    fieldState.x = 0x3C000;  // camera at (960, 900)
+    fieldState.y = 0x38400;
+    FldObj* save = Put(0, 40, 0, FLDOBJ_KIND_FIXTURE);
+    save->height = 62;
+    ASSERT_EQ(Update(), save);
+    gSpriteWork->entryCount = 0;
+    gTaskDescLockon.draw(&sWork);
+    ASSERT_EQ(gSpriteWork->entryCount, 1u);
+    const SpriteEntry& e = gSpriteWork->entries[0];
+    ASSERT_NE(e.palette.get(), nullptr);
+    EXPECT_EQ(GbaAddr(e.palette->src.get()), AssetAddr(ASSET_COMMON_OBJ_PALETTE));
+    EXPECT_EQ(e.sprite.get(), sWork.gfx.get());
+    EXPECT_EQ(e.x, 1064 - 960);
+    EXPECT_EQ(e.y, 1024 - 900 - 62 + 40);
+    EXPECT_EQ(e.flags, 0x400);
+    EXPECT_EQ(e.priority, 0xEFF2);
 }
 
 TEST(VectorOps, LengthAndNormalize) {

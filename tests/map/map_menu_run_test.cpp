@@ -11,6 +11,7 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "fld_player_cart.h"
 #include "map_menu_cart.h"
 #include "shot_checks.h"
 #include "save.h"
@@ -93,9 +94,13 @@ TEST_F(MenuRun, CancelledQuickSaveWritesNothing) {
 }
 
 TEST_F(MenuRun, SavePointMenuWritesFileSlotZeroAndTheHarnessPlacesASavePoint) {
-    ChildResult r = Run("480x320", "10:room:10101,150:mapsave,300:crystal,310:gmkcount", "220:LEFT,230:A,260:A,", "",
-                        330);
+    // Turned toward the save point the player has it as the lock-on target:
+    // the cursor stands over it, in the shadow's palette.
+    ChildResult r = Run("480x320", "10:room:10101,150:mapsave,300:crystal,310:gmkcount",
+                        "220:LEFT,230:A,260:A,310:RIGHT,312:0,", "325", 330);
     ExpectCleanExit(r);
+    EXPECT_GE(PixelsOf(ReadShot(dir.path, 325), PixelBox{110, 40, 200, 100}, {Shown(2 * kFieldCartShadowColour)}), 200)
+        << "the lock-on cursor";
     const std::string& log = r.stderrText;
     ExpectNoErrorLine(log, {"refused", "harness: no mode"});
     ExpectInOrder(

@@ -11,16 +11,20 @@
 #include <utility>
 #include <vector>
 
+#include "asset_addresses.h"
 #include "btl_recorders.h"
 #include "engine_reset.h"
 #include "field_cart.h"
+#include "fld_player_cart.h"
 #include "gamestate_fixture.h"
 #include "gba/io_reg.h"
 #include "gba/memory.h"
 #include "heap.h"
 #include "key.h"
 #include "lib/agb_sram.h"
+#include "map/fld_player.h"
 #include "map/fld_scene.h"
+#include "fld_player_anims.h"
 #include "map/map_floor.h"
 #include "map/map_menu.h"
 #include "title/file_screens.h"
@@ -57,6 +61,7 @@ struct MenuTest : GameStateTest {
     static void SetUpTestSuite() {
         SyntheticCart cart;
         PutFieldCart(cart);
+        PutFldPlayerAnims(cart);
         for (u32 d = 0; d < 10; d++)
             for (u32 b = 0; b < 32; b++) cart.Put8(kDigitStrip + 32 * d + b, u8(0xA0 + d));
         for (u32 b = 0; b < 320; b++) cart.Put8(kFloorStrip + 320 * 3 + b, 0x33);
@@ -381,6 +386,73 @@ TEST_F(MenuTest, SavePointDialogShowsTheCompanionsOfTheFirstStory) {
             }
         }
         TaskDestroy(&Field().tasks, task);
+    }
+}
+
+// A field player stopped mid-stride, seen from the left: its frame is not a
+// standing one and its tile block streams from the walk's tiles.
+const FldAnimRef& Walk() {
+    const bool dorran = gGameState.flags & GAME_FLAG_DORRAN;
+    return (dorran ? gFldDorranAnimDefs : gFldKeldanAnimDefs)[2][3];
+}
+void StrideInit(void* work, const void*) {
+    FldWork* w = static_cast<FldWork*>(work);
+    const bool dorran = gGameState.flags & GAME_FLAG_DORRAN;
+    w->def = dorran ? &gFldDorranDef : &gFldKeldanDef;
+    w->tiles = AllocObjTiles(dorran ? 2560 : 1280, nullptr);
+    w->palette = LoadObjPalette(GBA_PTR(const void, dorran ? FLD_DORRAN_PALETTE : FLD_KELDAN_PALETTE), 32);
+    const FldAnimRef& walk = Walk();
+    AnimInit(&w->anim, GBA_PTR(const AnimTableEntry, walk.anims), GBA_PTR(const AnimGfxEntry, walk.frames));
+    AnimStart(&w->anim, walk.animId, ANIM_FLAG_LOOP);
+    for (int i = 0; i < 10; i++) AnimUpdate(&w->anim);
+    w->gfx = AnimGetGfx(&w->anim);
+    SetObjTileSource(w->tiles, GBA_PTR(const void, walk.tiles));
+}
+u8 StrideUpdate(void*, Task*) { return 1; }
+void StrideDraw(void*) {}
+void StrideDestroy(void* work) {
+    FldWork* w = static_cast<FldWork*>(work);
+    ReleaseObjGfx(&w->tiles, &w->palette);
+}
+const TaskDesc kStridingPlayer = {"striding player", StrideInit,    StrideUpdate,
+                                  StrideDraw,        StrideDestroy, sizeof(FldWork)};
+
+// Both menus show the player as the character's standing frame from the
+// front, whatever frame the field player stopped on; the copy borrows the
+// player's tile block and leaves it streaming the player's own tiles.
+TEST_F(MenuTest, BothMenusShowThePlayerStanding) {
+    const struct {
+        bool dorran, save;
+        s16 x, y;
+    } kCases[] = {{false, false, 172, 96}, {true, false, 172, 96}, {false, true, 56, 112}, {true, true, 56, 112}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.dorran ? "second story, " : "first story, ") + (c.save ? "save point" : "pause"));
+        gGameState.flags = c.dorran ? u32(GAME_FLAG_DORRAN) : 0u;
+        gGameState.mapMenuCursor = MAP_MENU_CLOSED;
+        Field().actor.fieldPosition = FldPos{};
+        Field().actor.fieldPosition.x = 100 << 8;
+        Field().actor.fieldPosition.y = 80 << 8;
+        Task* player = TaskCreate(&Field().tasks2, &kStridingPlayer, nullptr);
+        const FldWork* pw = static_cast<FldWork*>(player->work.get());
+        const FileScreenCharacter who = c.dorran ? FILE_CHAR_DORRAN : FILE_CHAR_PROTAGONIST;
+        ASSERT_NE(GetFileCharacterFrame(who), nullptr);
+        ASSERT_NE(pw->gfx.get(), GetFileCharacterFrame(who));
+        Task* task = TaskCreate(&Field().tasks, c.save ? &gTaskDescMapSave : &gTaskDescMapMenu, nullptr);
+        for (int i = 0; i < 40; i++) Frame();
+        Look();
+        const SpriteEntry* copy = nullptr;
+        for (u32 i = 0; i < gSpriteWork->entryCount; i++) {
+            const SpriteEntry& e = gSpriteWork->entries[i];
+            EXPECT_NE(e.sprite.get(), pw->gfx.get()) << "the stopped frame is not shown";
+            if (e.priority == 80 && e.x == c.x && e.y == c.y) copy = &e;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->sprite.get(), GetFileCharacterFrame(who));
+        EXPECT_EQ(copy->tiles.get(), pw->tiles.get());
+        EXPECT_EQ(copy->palette.get(), pw->palette.get());
+        EXPECT_EQ(pw->tiles->src.get(), GBA_PTR(const u8, Walk().tiles)) << "the player's own tiles again";
+        TaskDestroy(&Field().tasks, task);
+        TaskDestroy(&Field().tasks2, player);
     }
 }
 

@@ -6,6 +6,11 @@
 #include <string>
 
 #include "enm_fixture.h"
+#include "synthetic_cart.h"
+#include "sprite.h"
+#include "map/map_gmk.h"
+#include "map_fixture.h"
+#include "gmk_cart.h"
 #include "frame_wait.h"
 #include "gba/io_reg.h"
 #include "key.h"
@@ -203,6 +208,44 @@ TEST_F(TutorialTest, AStrikeStartsTheBattleWithFirstStrikeATouchWithout) {
         fieldState.flags = 0;
         PlacePlayer(320, 112);
     }
+}
+
+// The barrel is the room gimmicks' barrel: its tiles, palette and
+// animations; it idles while it falls and plays its break when struck.
+struct TutorialBarrelArt : TutorialTest {
+    static void SetUpTestSuite() {
+        SyntheticCart cart;
+        PutFieldCart(cart);
+        PutGeneratorFloor(cart, kMapTestLinks);
+        PutGmkArt(cart);
+        cart.LoadIntoRom();
+    }
+};
+
+TEST_F(TutorialBarrelArt, TheBarrelIsTheRoomGimmicksBarrel) {
+    Start();
+    Frame();
+    CloseMessage();
+    ASSERT_EQ(State(), MapTutorialBarrelFall);
+    ASSERT_NE(w->tiles.get(), nullptr);
+    ASSERT_NE(w->palette.get(), nullptr);
+    EXPECT_EQ(GbaAddr(w->tiles->src.get()), gMapGmkBarrelDef.tiles);
+    EXPECT_EQ(GbaAddr(w->palette->src.get()), gMapGmkBarrelDef.palette);
+    gSpriteWork->entryCount = 0;
+    TaskPoolDraw(&fieldState.tasks);
+    const SpriteEntry* drawn = nullptr;
+    for (u32 i = 0; i < gSpriteWork->entryCount; i++)
+        if (gSpriteWork->entries[i].tiles.get() == w->tiles.get()) drawn = &gSpriteWork->entries[i];
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->sprite.get(), w->gfx.get());
+    EXPECT_EQ(w->anim.animId, 0);
+    RunFramesWhile([&] { return State() == MapTutorialBarrelFall; }, [&] { Frame(); }, 100, "the barrel's fall");
+    Strike();
+    EXPECT_EQ(w->anim.animId, 1) << "the break";
+    int frames = 0;
+    RunFramesWhile([&] { return State() == MapTutorialBarrelBreak; }, [&] { Frame(), frames++; }, 100,
+                   "the barrel's break");
+    EXPECT_GT(frames, 1) << "the break plays before the lesson goes on";
 }
 
 }  // namespace

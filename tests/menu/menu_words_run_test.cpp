@@ -9,6 +9,8 @@
 
 #include "btl_run.h"
 #include "field_run.h"
+#include "fld_player_anims.h"
+#include "shot_checks.h"
 #include "map/map_menu.h"
 #include "menu/mode_worldselect.h"
 #include "msg/msgwin.h"
@@ -137,9 +139,16 @@ TEST_F(MenuWordsRun, SavePointAsksAndSaysItSaved) {
     EXPECT_EQ(UninkedLetters(saved, done, dx, 100, kWhite), "") << done;
 
     // The pause menu's quick save asks the same way.
-    ChildResult p = Go({{"TAVRO_MODE", "10:room:10101"}, {"TAVRO_TRACE_FIELD", "1"}}, "100:START,150:UP,160:A,", "185",
-                       190);
+    ChildResult p = Go({{"TAVRO_MODE", "10:room:10101"}, {"TAVRO_TRACE_FIELD", "1"}}, "100:START,150:UP,160:A,",
+                       "140,185", 190);
     ExpectCleanExit(p);
+    // Before that, the player stands in the character window, its feet at
+    // (172, 96), in its own colours.
+    static const SyntheticCart cart = MakeTestCart();
+    std::vector<uint32_t> figure;
+    for (uint32_t c = 1; c < 16; c++)
+        figure.push_back(Shown(uint16_t(cart.Get32(FLD_KELDAN_PALETTE + 2 * (c & ~1u)) >> (16 * (c & 1)))));
+    EXPECT_GE(PixelsOf(ReadShot(dir.path, 140), PixelBox{160, 60, 188, 100}, figure), 150) << "the player's copy";
     ExpectInOrder(p.stderrText, {"trace: field menu entry 6 chosen", "trace: field menu state confirm"});
     Shot quick = ReadShot(dir.path, 185);
     ASSERT_EQ(quick.w, 240);

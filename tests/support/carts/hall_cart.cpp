@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gba_compress.h"
+#include "map/fld_lockon.h"
 
 namespace {
 
@@ -132,12 +133,12 @@ uint32_t HallRecordAddr(int hall) { return kRecords[hall]; }
 
 // One 16 x 16 frame of colour 2, looping.
 static void PutLockonCursor(SyntheticCart& cart) {
-    for (uint32_t i = 0; i < 128; i++) cart.Put8(0x091A730Cu + i, 0x22);
+    for (uint32_t i = 0; i < LOCKON_CURSOR_TILE_BYTES; i++) cart.Put8(LOCKON_CURSOR_TILES + i, 0x22);
     cart.PutSpriteFrame(kCursorFrame, {{-8, -8, 0, 1, 0}});
-    cart.Put32(0x09F77844u, kCursorFrame);
+    cart.Put32(LOCKON_CURSOR_FRAMES, kCursorFrame);
     const uint16_t header[5] = {8, 8, 1, 0, 8};
     cart.PutBytes(kCursorAnim, header, sizeof header);
-    cart.Put32(0x09F77850u, kCursorAnim);
+    cart.Put32(LOCKON_CURSOR_ANIMS, kCursorAnim);
 }
 
 void PutHallRecords(SyntheticCart& cart) {
