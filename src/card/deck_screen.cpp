@@ -636,17 +636,18 @@ void Deckmenu2_2(void* work) {
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
     if (w->handVisible && !w->popupActive) DrawHand(w, hx, hy);
     if (view != DECK_MENU_VIEW_KEYBOARD)
-        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB),
-                   w->tiles4, w->palette, nullptr, 0, 10);
+        DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8),
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB), w->tiles4, w->palette, nullptr, 0,
+                   10);
     if (w->barsLoaded) {
         DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
-                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
-                   10000);
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr,
+                   0, 10000);
         DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
-                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
-                   10000);
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER), w->tiles12,
-                   w->palette3, nullptr, 0, 10000);
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3,
+                   nullptr, 0, 10000);
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER),
+                   w->tiles12, w->palette3, nullptr, 0, 10000);
     }
     switch (view) {
         case DECK_MENU_VIEW_DECK_GRID:
@@ -663,8 +664,8 @@ void Deckmenu2_2(void* work) {
             DrawButtonLabels(w);
             break;
         case DECK_MENU_VIEW_COMMANDS:
-            DrawSprite(120, 80, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_COMMANDS), w->tiles3, w->palette2,
-                       nullptr, 0, 8);
+            DrawSprite(120, 80, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_COMMANDS), w->tiles3,
+                       w->palette2, nullptr, 0, 8);
             DrawDeckNames(w, true);
             DrawButtonLabels(w);
             break;
@@ -700,8 +701,8 @@ void Deckmenu2_2(void* work) {
         case DECK_MENU_VIEW_KEYBOARD:
             DrawSprite(s16(w->keyCursorX >> 8), s16(w->keyCursorY >> 8), w->gfx9, w->tiles11, w->palette7, nullptr, 0,
                        20);
-            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_CARET), w->tiles13,
-                       w->palette7, nullptr, 0, 21);
+            DrawSprite(s16(w->caretX >> 8), 18, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_CARET),
+                       w->tiles13, w->palette7, nullptr, 0, 21);
             DrawTextSlots(138, 16, w->textSlots6, w->palette4, 20, w->textSlotCount6);
             break;
         case DECK_MENU_VIEW_CLEAR_PROMPT:
@@ -719,22 +720,22 @@ void DorranDeckMenuDraw(void* work) {
     PortMenuPanelSide(MENU_SIDE_LEFT);
     CardUiSparkleAdvance();
     if (w->barsLoaded) {
-        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER), w->tiles12,
-                   w->palette3, nullptr, 0, 10000);
+        DrawSprite(s16(w->bannerX >> 8), 0, DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BANNER),
+                   w->tiles12, w->palette3, nullptr, 0, 10000);
         DrawSprite(s16(w->topBarX >> 8), s16(w->topBarY >> 8),
-                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr, 0,
-                   10000);
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_TOP_BAR), w->tiles6, w->palette3, nullptr,
+                   0, 10000);
         DrawSprite(s16(w->bottomBarX >> 8), s16(w->bottomBarY >> 8),
-                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3, nullptr, 0,
-                   10000);
+                   DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_BOTTOM_BAR), w->tiles6, w->palette3,
+                   nullptr, 0, 10000);
     }
     s16 hx = s16(w->handX >> 8), hy = s16(w->handY >> 8);
     if (w->handVisible) {
         DrawHand(w, hx, hy);
         DrawCursorFrame(w, s16(hx - 16), s16(hy - 20));
     }
-    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8), DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB),
-               w->tiles4, w->palette, nullptr, 0, 10);
+    DrawSprite(s16(w->thumbX >> 8), s16(w->thumbY >> 8),
+               DeckAssetFrame(ASSET_DECK_MENU_SPRITE_FRAMES, DECK_FRAME_THUMB), w->tiles4, w->palette, nullptr, 0, 10);
     if (w->previewShown) {
         DrawSprite(168, 86, w->gfx4, w->tiles7, w->palette5, nullptr, 0, 100);
         DrawSprite(168, 86, w->gfx5, w->tiles8, w->palette6, nullptr, 0, 101);
