@@ -695,7 +695,7 @@ void Init(void* work, const void*) {
     CalderCreateIceTasks(w);
     UseRecipe(w, 0);
     if (SecondStory()) {
-        ObjTiles* slot = AllocObjTiles(CALDER_SLOT_BYTES, w);
+        ObjTiles* slot = AllocObjTiles(CALDER_SLOT_BYTES, nullptr);
         if (!slot) PortLog("battle: no tile slot for the ice boss's needles and freeze");
         gBtlWork->tiles2 = slot;
     }

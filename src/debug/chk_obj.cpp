@@ -113,7 +113,7 @@ static void mode_chkobj_0(s32 arg) {
     SetBgMode0();
     TaskPoolInit(&w->pool, 1);
     TaskCreate(&w->pool, &gTaskDescPrint, nullptr);
-    w->tiles = AllocObjTiles(CHKOBJ_TILE_BYTES, w);
+    w->tiles = AllocObjTiles(CHKOBJ_TILE_BYTES, nullptr);
     if (!w->tiles) PortLog("chkobj: no room for the object tiles; nothing is drawn");
     w->angle = CHKOBJ_ANGLE_START;
     SetupBg(CHKOBJ_TEXT_BG, 2, 29, CHKOBJ_TEXT_PALETTE_BANK);
