@@ -5,6 +5,7 @@
 #include "btl/btl_hud.h"
 #include "btl/btl_space.h"
 #include "btl/btl_work.h"
+#include "btl_shadow_art.h"
 #include "card/btl_hud_art.h"
 #include "fld_assets.h"
 #include "main.h"
@@ -128,30 +129,17 @@ const TaskDesc gTaskDescBtlPopCb = {"task_btl_pop_cb", task_btl_pop_cb_0, task_b
 
 // ---- Shadow ----------------------------------------------------------------------------
 
-// Shadow sets: the normal, large and small shadow, each tiles and a frame table
-// whose first frame is the shadow.
-enum ShadowSet : u8 { SHADOW_NORMAL = 0, SHADOW_LARGE = 1, SHADOW_SMALL = 2 };
-struct ShadowArt {
-    AssetId tiles, frames;
-    u16 bytes;
-};
-static constexpr ShadowArt kShadowArt[3] = {
-    {ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES, 256},
-    {ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES, 320},
-    {ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES, 512},
-};
-
 static void task_btl_shadow_0(void* w, const void* arg) {
     BtlShadowWork* s = static_cast<BtlShadowWork*>(w);
     memset(s, 0, sizeof *s);
     BtlObj* body = static_cast<BtlObj*>(const_cast<void*>(arg));
     s->actor = body;
-    u8 set = SHADOW_NORMAL;
+    u8 set = BTL_SHADOW_NORMAL;
     if (body && (body->flags & BTLOBJ_FLAG_SMALL_SHADOW))
-        set = SHADOW_SMALL;
+        set = BTL_SHADOW_SMALL;
     else if (body && (body->flags & BTLOBJ_FLAG_LARGE_SHADOW))
-        set = SHADOW_LARGE;
-    const ShadowArt& art = kShadowArt[set];
+        set = BTL_SHADOW_LARGE;
+    const BtlShadowArt& art = kBtlShadowArt[set];
     s->tiles = LoadObjTiles(HudAsset(art.tiles), art.bytes);
     s->gfx = HudAssetFrame(art.frames, 0);
     s->palette = LoadObjPalette(HudAsset(ASSET_BSTATES_PALETTE), 32);

@@ -2,6 +2,7 @@
 #include "evt/evt_obj.h"
 
 #include "asset_addresses.h"
+#include "btl_shadow_art.h"
 #include "story_trace.h"
 
 #define EVT_PALETTE_BYTES 32
@@ -134,18 +135,8 @@ void task_evt_obj_3(void* work) {
 
 // ---- Shadow -------------------------------------------------------------------------
 
-struct ShadowSet {
-    AssetId tiles, frames;
-    u32 bytes;
-};
-static constexpr ShadowSet kShadowSets[3] = {
-    {ASSET_BTL_SHADOW_TILES, ASSET_BTL_SHADOW_FRAMES, 256},
-    {ASSET_BTL_SHADOW_LARGE_TILES, ASSET_BTL_SHADOW_LARGE_FRAMES, 320},
-    {ASSET_BTL_SHADOW_SMALL_TILES, ASSET_BTL_SHADOW_SMALL_FRAMES, 512},
-};
-
 static const u16* ShadowFrame(u32 set) {
-    const void* table = Rom(AssetAddr(kShadowSets[set].frames), 4);
+    const void* table = Rom(AssetAddr(kBtlShadowArt[set].frames), 4);
     if (!table) return nullptr;
     return static_cast<const u16*>(Rom(*static_cast<const u32*>(table), 2));
 }
@@ -155,8 +146,8 @@ void task_evt_shadow_0(void* work, const void* arg) {
     *w = EvtShadowWork{};
     w->obj = const_cast<EvtObj*>(static_cast<const EvtObj*>(arg));
     for (u32 i = 0; i < 3; i++)
-        if (const void* t = Rom(AssetAddr(kShadowSets[i].tiles), kShadowSets[i].bytes))
-            w->tiles[i] = LoadObjTiles(t, kShadowSets[i].bytes);
+        if (const void* t = Rom(AssetAddr(kBtlShadowArt[i].tiles), kBtlShadowArt[i].bytes))
+            w->tiles[i] = LoadObjTiles(t, kBtlShadowArt[i].bytes);
     if (const void* p = Rom(AssetAddr(ASSET_COMMON_OBJ_PALETTE), EVT_PALETTE_BYTES))
         w->palette = LoadObjPalette(p, EVT_PALETTE_BYTES);
 }
@@ -167,7 +158,9 @@ void task_evt_shadow_2(void* work) {
     EvtShadowWork* w = static_cast<EvtShadowWork*>(work);
     const EvtObj* o = w->obj;
     if (o->flags & EVTOBJ_FLAG_NO_SHADOW) return;
-    u32 set = (o->flags & EVTOBJ_FLAG_SHADOW_WIDE) ? 1 : (o->flags & EVTOBJ_FLAG_SHADOW_SMALL) ? 2 : 0;
+    u32 set = (o->flags & EVTOBJ_FLAG_SHADOW_WIDE)    ? BTL_SHADOW_LARGE
+              : (o->flags & EVTOBJ_FLAG_SHADOW_SMALL) ? BTL_SHADOW_SMALL
+                                                      : BTL_SHADOW_NORMAL;
     const u16* frame = ShadowFrame(set);
     if (!frame || !w->tiles[set] || !w->palette) return;
     s32 x = (o->x >> 8) - (ViewX() >> 8);
