@@ -46,6 +46,16 @@ struct FieldPrizeCard : FieldTest {
         TaskPoolUpdate(&pool);
         ColliderUpdateAll();
     }
+    // Card `id` spawned still at (x, y) with the player standing on it,
+    // run until it is taken (at most 30 frames).
+    Task* SpawnTaken(s32 x, s32 y, u16 id) {
+        Task* t = SpawnFieldPrizeCard(&pool, x, y, 0, id);
+        Work(t)->speed = 0;
+        ColliderSetPosition(&player, x, y, 0);
+        ColliderSetDisabled(&player, 0);
+        for (int f = 0; f < 30 && !Work(t)->collected; f++) Frame();
+        return t;
+    }
 };
 
 constexpr s32 kX = 96 << 8, kY = 48 << 8;
@@ -149,12 +159,8 @@ TEST_F(FieldPrizeCard, IsPickedUpAfter20FramesAndGivesItsCard) {
 // At the screen's centre its name shows in the field's own banner (BG0 and a
 // text line), which lives in the card's pool and goes with the card.
 TEST_F(FieldPrizeCard, ShowsItsNameInTheFieldsBanner) {
-    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    Task* t = SpawnTaken(kX, kY, 12);
     PrizeCardWork* w = Work(t);
-    w->speed = 0;
-    ColliderSetPosition(&player, kX, kY, 0);
-    ColliderSetDisabled(&player, 0);
-    for (int f = 0; f < 30 && !w->collected; f++) Frame();
     ASSERT_TRUE(w->collected);
     for (int f = 0; f < 200 && w->holdTimer == 0; f++) Frame();
     ASSERT_GT(w->holdTimer, 0);
@@ -173,12 +179,8 @@ TEST_F(FieldPrizeCard, ShowsItsNameInTheFieldsBanner) {
 // player's point on the screen (x, y + z from the camera) and ends once
 // narrowed to 10 or less.
 TEST_F(FieldPrizeCard, ShrinksIntoThePlayer) {
-    Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, 12);
+    Task* t = SpawnTaken(kX, kY, 12);
     PrizeCardWork* w = Work(t);
-    w->speed = 0;
-    ColliderSetPosition(&player, kX, kY, 0);
-    ColliderSetDisabled(&player, 0);
-    for (int f = 0; f < 30 && !w->collected; f++) Frame();
     ASSERT_TRUE(w->collected);
     ColliderSetDisabled(&player, 1);
     for (int f = 0; f < 300 && w->holdTimer < w->showFrames; f++) Frame();  // to the end of its show
@@ -208,12 +210,8 @@ TEST_F(FieldPrizeCard, ShrinksIntoThePlayer) {
 TEST_F(FieldPrizeCard, EveryCardShowsForThirtyFrames) {
     for (u16 id : {u16(12), u16(500)}) {
         SCOPED_TRACE(id);
-        Task* t = SpawnFieldPrizeCard(&pool, kX, kY, 0, id);
+        Task* t = SpawnTaken(kX, kY, id);
         PrizeCardWork* w = Work(t);
-        w->speed = 0;
-        ColliderSetPosition(&player, kX, kY, 0);
-        ColliderSetDisabled(&player, 0);
-        for (int f = 0; f < 30 && !w->collected; f++) Frame();
         ASSERT_TRUE(w->collected);
         ColliderSetDisabled(&player, 1);
         for (int f = 0; f < 300 && !ListPoolFirst(&w->tasks.head); f++) Frame();  // its name comes up
