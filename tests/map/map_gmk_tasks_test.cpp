@@ -63,6 +63,15 @@ struct GmkTaskTest : EnemyTest {
         MapGmkFreePlacements();
         EnemyTest::TearDown();
     }
+    // The field's three task pools emptied, for a table's next case.
+    static void FreshPools() {
+        TaskPoolDestroy(&fieldState.tasks);
+        TaskPoolDestroy(&fieldState.tasks3);
+        TaskPoolDestroy(&fieldState.tasks5);
+        TaskPoolInit(&fieldState.tasks, 50);
+        TaskPoolInit(&fieldState.tasks3, 25);
+        TaskPoolInit(&fieldState.tasks5, 1);
+    }
     MapGmkPlacement* Place(const MapGmkDef* def, u16 flags = 0, s16 col = 6, s16 row = 6) {
         FldPos p{};
         FldPosPlaceAtCell(&p, col, row, 2, 2);
@@ -328,12 +337,7 @@ TEST_F(GmkTaskTest, ABarrelRollsForItsEnemyACardOrOrbs) {
             EXPECT_LE(roomState.battleId, 127);
         }
         EXPECT_EQ(Orbs(), c.orbs);
-        TaskPoolDestroy(&fieldState.tasks);
-        TaskPoolDestroy(&fieldState.tasks3);
-        TaskPoolDestroy(&fieldState.tasks5);
-        TaskPoolInit(&fieldState.tasks, 50);
-        TaskPoolInit(&fieldState.tasks3, 25);
-        TaskPoolInit(&fieldState.tasks5, 1);
+        FreshPools();
     }
 }
 
@@ -500,12 +504,7 @@ TEST_F(GmkTaskTest, GimmicksAnimateFromTheirKindsOwnTables) {
                 EXPECT_TRUE(isOwn(w->gfx2)) << "overlay, frame " << i;
             }
         }
-        TaskPoolDestroy(&fieldState.tasks);
-        TaskPoolDestroy(&fieldState.tasks3);
-        TaskPoolDestroy(&fieldState.tasks5);
-        TaskPoolInit(&fieldState.tasks, 50);
-        TaskPoolInit(&fieldState.tasks3, 25);
-        TaskPoolInit(&fieldState.tasks5, 1);
+        FreshPools();
     }
 }
 
