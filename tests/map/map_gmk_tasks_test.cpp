@@ -64,7 +64,7 @@ struct GmkTaskTest : EnemyTest {
         EnemyTest::TearDown();
     }
     // The field's three task pools emptied, for a table's next case.
-    static void FreshPools() {
+    void FreshPools() {
         TaskPoolDestroy(&fieldState.tasks);
         TaskPoolDestroy(&fieldState.tasks3);
         TaskPoolDestroy(&fieldState.tasks5);
